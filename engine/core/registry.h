@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/describe.h"
+
+namespace eng {
+
+std::string readableTypeName(const std::type_info& type);
+
+// Every component class the engine can build by name. Filled explicitly by each
+// module's register function; adding a class twice keeps the first entry.
+class Registry {
+public:
+    static Registry& instance();
+
+    template <class C>
+    TypeInfo& add(std::string name) {
+        if (auto it = byType_.find(typeid(C)); it != byType_.end()) return *it->second;
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(C);
+        info->create = [] { return std::unique_ptr<Component>(new C()); };
+        Describe<C> d(*info);
+        if constexpr (requires { C::describe(d); }) C::describe(d);
+        return store(std::move(info));
+    }
+
+    template <class C>
+    const TypeInfo& ensure() {
+        if (const TypeInfo* info = find(typeid(C))) return *info;
+        return add<C>(readableTypeName(typeid(C)));
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(const std::type_info& type) const;
+
+    // Class-wide state (single instances, counters) a fresh world must start without.
+    void addReset(std::function<void()> reset) { resets_.push_back(std::move(reset)); }
+    void resetClassState() const;
+
+private:
+    TypeInfo& store(std::unique_ptr<TypeInfo> info);
+
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::vector<std::function<void()>> resets_;
+};
+
+template <class T>
+T& SceneObject::addComponent() {
+    return static_cast<T&>(adopt(std::make_unique<T>(), Registry::instance().ensure<T>()));
+}
+
+}  // namespace eng

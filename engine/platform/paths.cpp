@@ -1,0 +1,24 @@
+#include "engine/platform/paths.h"
+
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+std::filesystem::path& contentDirSetting() {
+    static std::filesystem::path dir = ROTLINE_CONTENT_DIR;
+    return dir;
+}
+}  // namespace
+
+const std::filesystem::path& contentDir() { return contentDirSetting(); }
+void setContentDir(std::filesystem::path dir) { contentDirSetting() = std::move(dir); }
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "rotline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "rotline";
+    return std::filesystem::current_path() / "rotline-data";
+}
+
+}  // namespace eng

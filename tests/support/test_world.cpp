@@ -1,0 +1,51 @@
+#include "support/test_world.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "game/register.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("rotline-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+TestWorld::TestWorld() {
+    eng::Registry& registry = eng::Registry::instance();
+    rotline::registerGameComponents(registry);
+    registry.resetClassState();
+    world_ = std::make_unique<eng::World>();
+    world_->clock().setDeterministic(kFrame);
+    world_->random().seed(12345);
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    eng::Registry::instance().resetClassState();
+}
+
+eng::Scene& TestWorld::scene(const std::string& name) {
+    if (eng::Scene* existing = world_->findScene(name)) return *existing;
+    eng::Scene& s = world_->addScene(std::make_unique<eng::Scene>(name));
+    world_->setActiveScene(s);
+    return s;
+}
+
+eng::SceneObject& TestWorld::object(const std::string& name, eng::Transform* parent) {
+    if (!world_->activeScene()) scene();
+    return world_->createObject(name, parent);
+}
+
+void TestWorld::run(double seconds) { world_->runSeconds(seconds); }
+
+void TestWorld::frames(int count) { world_->runFrames(static_cast<std::uint64_t>(count)); }
+
+}  // namespace testing_support
