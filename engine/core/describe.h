@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_traits.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/value.h"
 
 namespace eng {

@@ -45,8 +45,14 @@ Scene& World::addScene(std::unique_ptr<Scene> scene) {
     s.world_ = this;
     scenes_.push_back(std::move(scene));
     if (!active_ || active_ == persistent_) active_ = &s;
-    for (std::size_t i = 0; i < s.roots_.size(); ++i) attachTree(*s.roots_[i], &s);
-    for (std::size_t i = 0; i < s.roots_.size(); ++i) refreshActivation(*s.roots_[i]);
+    // Hooks may move roots away (objects kept across loads), so walk a snapshot.
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& root : s.roots_) {
+        attachTree(*root, &s);
+        roots.emplace_back(root.get());
+    }
+    for (auto& root : roots)
+        if (root) refreshActivation(*root);
     return s;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/render/overlay.h"
+#include "engine/store/settings_service.h"
 #include "game/register.h"
 
 namespace testing_support {
@@ -25,6 +27,8 @@ TestWorld::TestWorld() {
     world_ = std::make_unique<eng::World>();
     world_->clock().setDeterministic(kFrame);
     world_->random().seed(12345);
+    world_->service<eng::Settings>().open(dataDir_.path());
+    world_->service<eng::OverlayPass>();
 }
 
 TestWorld::~TestWorld() {

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rotline {
+
+// The command line; see the README for every flag.
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::string scene = "Splash";
+    std::optional<int> level;
+    std::optional<double> seconds;
+    std::optional<std::uint64_t> frames;
+    std::optional<double> fixedDt;
+    std::uint64_t seed = 1;
+    std::string inputScript;
+    std::string logFile;
+    std::string dumpFile;
+};
+
+// Fills `options`, or returns the one line that says what is wrong.
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& options);
+
+}  // namespace rotline

@@ -1,0 +1,21 @@
+#include "engine/render/overlay.h"
+
+#include "engine/core/component.h"
+#include "engine/core/guard.h"
+
+namespace eng {
+
+void Overlay::begin(int w, int h) {
+    width = w;
+    height = h;
+    color = Color{};
+    depth = 0;
+    draws_.clear();
+}
+
+void OverlayPass::render() {
+    overlay_.begin(width_, height_);
+    world_.forEachLive([&](Component& c) { guard(&c, "onDrawOverlay", [&] { c.onDrawOverlay(overlay_); }); });
+}
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+#include "game/progress/black_screen.h"
+
+namespace rotline {
+
+void BlackScreen::off() {
+    Audio->setActive(true);
+    object().setActive(false);
+}
+
+}  // namespace rotline

@@ -1,0 +1,167 @@
+#include "engine/store/stored_settings.h"
+
+#include "tests/engine/store/store_test.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::StoredSettings;
+using StoredSettingsDurability = store_test::StoreTest;
+
+constexpr int kKeys = 32;
+
+std::string key(int i) { return "k" + std::to_string(i); }
+
+// Sets every key to N, saves, N++ until killed; one byte on `ready` after the first save.
+[[noreturn]] void saveForever(const fs::path& file, int ready) {
+    alarm(60);  // never outlive a parent that died
+    StoredSettings s(file);
+    for (int n = s.getInt(key(0)) + 1;; ++n) {
+        for (int i = 0; i < kKeys; ++i) s.setInt(key(i), n);
+        s.save();
+        if (ready >= 0) {
+            (void)!write(ready, "x", 1);
+            close(ready);
+            ready = -1;
+        }
+    }
+}
+
+TEST_F(StoredSettingsDurability, KillDuringSavesLeavesTheOldRecordOrTheNew) {
+    std::mt19937 rng(1766451200);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    int last = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            saveForever(file(), ready[1]);
+        }
+        close(ready[1]);
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        StoredSettings s(file());  // verifies every row's checksum
+        ASSERT_EQ(errors(), 0u);
+        const int n = s.getInt(key(0));
+        EXPECT_GT(n, last) << "each child saved at least once";
+        for (int i = 1; i < kKeys; ++i) ASSERT_EQ(s.getInt(key(i)), n) << key(i);
+        last = n;
+    }
+}
+
+// Mounts for the duration of a test; skips it when mounting is not allowed.
+struct Mount {
+    fs::path at;
+    ~Mount() {
+        if (!at.empty()) umount2(at.c_str(), MNT_DETACH);
+    }
+};
+
+// Writes until the disk says no.
+void fill(const fs::path& file) {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) {
+    }
+    close(fd);
+}
+
+TEST_F(StoredSettingsDurability, FullDiskFailsEachSaveUntilSpaceReturns) {
+    const fs::path small = dir_ / "small";
+    fs::create_directory(small);
+    Mount mount;
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    mount.at = small;
+    {
+        StoredSettings s(small / "settings.db");
+        for (int i = 0; i < kKeys; ++i) s.setInt(key(i), 1);
+        ASSERT_TRUE(s.save());
+        fill(small / "filler");
+        eng::Log::current().clear();
+
+        s.setInt(key(0), 777);
+        s.setString("note", "written while full");
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(errors(), 1u);
+        EXPECT_TRUE(eng::Log::current().contains("settings: [settings.db] save failed (database or disk is full)"));
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(errors(), 2u) << "one line per failed save";
+        EXPECT_EQ(s.getInt(key(0)), 777);
+        EXPECT_EQ(s.getString("note"), "written while full");
+
+        fs::remove(small / "filler");
+        EXPECT_TRUE(s.save());
+        EXPECT_EQ(errors(), 2u);
+    }
+    StoredSettings reread(small / "settings.db");
+    EXPECT_EQ(reread.getInt(key(0)), 777);
+    EXPECT_EQ(reread.getInt(key(1)), 1);
+    EXPECT_EQ(reread.getString("note"), "written while full");
+}
+
+TEST_F(StoredSettingsDurability, ReadOnlyFolderKeepsChangesUntilItIsWritable) {
+    const fs::path data = dir_ / "data";
+    const fs::path view = dir_ / "view";
+    fs::create_directory(data);
+    fs::create_directory(view);
+    {
+        StoredSettings s(data / "settings.db");
+        s.setInt("cash", 100);
+        s.setString("name", "first");
+        ASSERT_TRUE(s.save());
+    }
+    // Root ignores permission bits, so the folder is made read-only by a bind mount.
+    Mount mount;
+    if (::mount(data.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount: " << std::strerror(errno);
+    mount.at = view;
+    if (::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "cannot remount read-only: " << std::strerror(errno);
+    eng::Log::current().clear();
+    {
+        StoredSettings s(view / "settings.db");
+        EXPECT_EQ(errors(), 1u) << "cannot open for writing";
+        EXPECT_EQ(s.getInt("cash"), 100) << "still read as it is";
+
+        s.setInt("cash", 5);
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(errors(), 2u);
+        EXPECT_TRUE(eng::Log::current().contains("settings: [settings.db] save failed ("));
+        EXPECT_EQ(s.getInt("cash"), 5);
+
+        ASSERT_EQ(::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
+        EXPECT_TRUE(s.save());
+        EXPECT_EQ(errors(), 2u);
+    }
+    StoredSettings reread(data / "settings.db");
+    EXPECT_EQ(reread.getInt("cash"), 5);
+    EXPECT_EQ(reread.getString("name"), "first");
+}
+
+}  // namespace
