@@ -38,3 +38,6 @@ inline int runFigures(int argc, char** argv) {
 
 // Every case reports its median over these repetitions.
 #define FIGURE(fn, unit) BENCHMARK(fn)->Unit(unit)->Repetitions(7)->ReportAggregatesOnly(true)->UseRealTime()
+// For cases that time each iteration themselves (state.SetIterationTime).
+#define FIGURE_MANUAL(fn, unit, iterations) \
+    BENCHMARK(fn)->Unit(unit)->Repetitions(7)->ReportAggregatesOnly(true)->UseManualTime()->Iterations(iterations)

@@ -73,6 +73,17 @@ std::size_t Transform::siblingIndex() const {
     return 0;
 }
 
+SceneObject& Transform::addChild(std::unique_ptr<SceneObject> child) {
+    SceneObject& ref = *child;
+    ref.transform().parent_ = this;
+    children_.push_back(std::move(child));
+    if (World* w = object().world()) {
+        w->attachTree(ref, object().scene());
+        w->refreshActivation(ref);
+    }
+    return ref;
+}
+
 void Transform::setParent(Transform* parent, bool keepWorldPosition) {
     if (parent == parent_) return;
     if (parent && parent->isChildOf(*this)) {

@@ -44,6 +44,8 @@ public:
     Transform* parent() const { return parent_; }
     // Moves this object under `parent` (null: to the root of its scene).
     void setParent(Transform* parent, bool keepWorldPosition = true);
+    // Takes a tree built outside any scene as the last child; it goes live with this object.
+    SceneObject& addChild(std::unique_ptr<SceneObject> child);
     std::size_t childCount() const { return children_.size(); }
     Transform& child(std::size_t index) const;
     Transform* find(std::string_view name) const;

@@ -110,6 +110,8 @@ Status verify(sqlite3* db, Contents& contents, std::string& problem) {
         Statement check = prepare(db, "PRAGMA integrity_check");
         if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return failure(db, problem);
         if (std::string first = text(check.get(), 0); first != "ok") {
+            // SQLite puts a line break after the database name; a log entry is one line.
+            std::replace(first.begin(), first.end(), '\n', ' ');
             problem = "integrity check: " + first;
             return Status::Corrupt;
         }
@@ -135,9 +137,11 @@ Status verify(sqlite3* db, Contents& contents, std::string& problem) {
         if (!gen) return failure(db, problem);
         int rc = sqlite3_step(gen.get());
         if (rc == SQLITE_ROW) {
+            // Types first: reading a column as another type converts it.
+            const bool integers =
+                sqlite3_column_type(gen.get(), 0) == SQLITE_INTEGER && sqlite3_column_type(gen.get(), 1) == SQLITE_INTEGER;
             const Value value = static_cast<std::int64_t>(sqlite3_column_int64(gen.get(), 0));
-            if (sqlite3_column_type(gen.get(), 0) != SQLITE_INTEGER || sqlite3_column_type(gen.get(), 1) != SQLITE_INTEGER ||
-                sqlite3_column_int64(gen.get(), 1) != checksum("generation", value)) {
+            if (!integers || sqlite3_column_int64(gen.get(), 1) != checksum("generation", value)) {
                 problem = "checksum mismatch in the save generation";
                 return Status::Corrupt;
             }
@@ -151,9 +155,10 @@ Status verify(sqlite3* db, Contents& contents, std::string& problem) {
     if (!rows) return failure(db, problem);
     int rc;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const bool textKey = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT;
         const std::string key = text(rows.get(), 0);
         const std::optional<Value> value = columnValue(rows.get(), 1);
-        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !value) {
+        if (!textKey || !value) {
             problem = "odd row '" + key + "'";
             return Status::Corrupt;
         }

@@ -1,19 +1,29 @@
 #include "game/progress/register_progress.h"
 
 #include "engine/core/registry.h"
+#include "game/progress/auto_text.h"
 #include "game/progress/black_screen.h"
 #include "game/progress/dont_destroy_on_load.h"
 #include "game/progress/fading.h"
+#include "game/progress/fill_animation.h"
+#include "game/progress/game_ui_manager.h"
+#include "game/progress/key_press_paused.h"
 #include "game/progress/preferences.h"
 #include "game/progress/solo_mo_effect.h"
+#include "game/progress/splash_scene.h"
 
 namespace rotline {
 
 void registerProgressComponents(eng::Registry& registry) {
+    registry.add<SplashScene>("SplashScene");
     registry.add<SoloMoEffect>("SoloMoEffect");
+    registry.add<AutoText>("AutoText");
+    registry.add<FillAnimation>("FillAnimation");
     registry.add<BlackScreen>("BlackScreen");
     registry.add<DontDestroyOnLoad>("DontDestroyOnLoad");
     registry.add<Fading>("Fading");
+    registry.add<KeyPressPaused>("KeyPressPaused");
+    registry.add<GameUiManager>("GameUiManager");
     registry.addReset([] {
         DontDestroyOnLoad::created = false;
         PreferencesReset::run();

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "engine/render/overlay.h"
+#include "engine/input/input.h"
+#include "engine/platform/standard_services.h"
 #include "engine/store/settings_service.h"
 #include "game/register.h"
 
@@ -27,8 +28,11 @@ TestWorld::TestWorld() {
     world_ = std::make_unique<eng::World>();
     world_->clock().setDeterministic(kFrame);
     world_->random().seed(12345);
+    eng::installStandardServices(*world_);
     world_->service<eng::Settings>().open(dataDir_.path());
-    world_->service<eng::OverlayPass>();
+    auto input = std::make_unique<eng::ManualInput>();
+    input_ = input.get();
+    world_->service<eng::Input>().addSource(std::move(input));
 }
 
 TestWorld::~TestWorld() {

@@ -9,6 +9,7 @@
 #include "engine/core/describe.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/input/manual_input.h"
 
 namespace testing_support {
 
@@ -31,6 +32,7 @@ public:
 
     eng::World& world() { return *world_; }
     eng::Log& log() { return world_->log(); }
+    eng::ManualInput& input() { return *input_; }
     const std::filesystem::path& dataDir() const { return dataDir_.path(); }
 
     // An empty scene, made active, for objects built by hand.
@@ -43,6 +45,7 @@ public:
 private:
     TempDir dataDir_;
     std::unique_ptr<eng::World> world_;
+    eng::ManualInput* input_ = nullptr;
 };
 
 }  // namespace testing_support

@@ -3,6 +3,8 @@
 #include "tests/engine/store/store_test.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -158,10 +160,50 @@ TEST_F(StoredSettingsDurability, ReadOnlyFolderKeepsChangesUntilItIsWritable) {
         ASSERT_EQ(::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
         EXPECT_TRUE(s.save());
         EXPECT_EQ(errors(), 2u);
+        EXPECT_EQ(s.getInt("cash"), 5);
+        EXPECT_EQ(s.getString("name"), "first");
     }
     StoredSettings reread(data / "settings.db");
     EXPECT_EQ(reread.getInt("cash"), 5);
     EXPECT_EQ(reread.getString("name"), "first");
+}
+
+// Sets or clears the immutable attribute, which even root cannot write through.
+bool setImmutable(const fs::path& file, bool on) {
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+TEST_F(StoredSettingsDurability, FileOpenedReadOnlyIsReopenedOnceWritable) {
+    {
+        StoredSettings s(file());
+        s.setInt("cash", 100);
+        ASSERT_TRUE(s.save());
+    }
+    if (!setImmutable(file(), true)) GTEST_SKIP() << "no immutable attribute here: " << std::strerror(errno);
+    struct Release {
+        fs::path file;
+        ~Release() { setImmutable(file, false); }
+    } release{file()};
+    {
+        StoredSettings s(file());  // SQLite falls back to a read-only connection
+        EXPECT_EQ(s.getInt("cash"), 100);
+        s.setInt("cash", 5);
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(errors(), 1u);
+
+        ASSERT_TRUE(setImmutable(file(), false));
+        EXPECT_TRUE(s.save());
+        EXPECT_EQ(errors(), 1u);
+    }
+    StoredSettings reread(file());
+    EXPECT_EQ(reread.getInt("cash"), 5);
 }
 
 }  // namespace

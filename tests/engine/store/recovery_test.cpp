@@ -102,6 +102,8 @@ const Damage kDamages[] = {
     {"WalDeleted", nullptr, false, 100},
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 class DamagedFile : public store_test::StoreTest, public ::testing::WithParamInterface<std::tuple<Damage, bool>> {};
 
 TEST_P(DamagedFile, RecoversWithOneErrorLine) {

@@ -1,0 +1,59 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/input/input_source.h"
+
+namespace eng {
+
+// Named axes and buttons, keys and the pointer, merged from every source once a frame
+// before anything else runs. Unknown names read as 0 or false.
+class Input : public Service {
+public:
+    explicit Input(World& world);
+    ~Input() override;
+
+    static Input& current();
+
+    // Eased toward axisRaw at 3 per second of unscaled time; jumps to 0 when the raw value changes sign.
+    float axis(std::string_view name) const;
+    float axisRaw(std::string_view name) const;
+    bool button(std::string_view name) const;      // held
+    bool buttonDown(std::string_view name) const;  // went down this frame
+    bool buttonUp(std::string_view name) const;    // went up this frame
+    bool key(Key key) const;
+    bool keyDown(Key key) const;
+    bool keyUp(Key key) const;
+    Vec2 pointerPosition() const { return pointerPosition_; }  // where a source last reported it
+    bool pointer(int button = 0) const;
+    bool pointerDown(int button = 0) const;
+    bool pointerUp(int button = 0) const;
+
+    // Requests for the desktop source, which owns the real cursor.
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
+
+    void addSource(std::unique_ptr<InputSource> source);
+    void beforeFrame() override;
+
+private:
+    static bool pointerHeld(const InputState& state, int button);
+    void smoothAxes(float dt);
+
+    World& world_;
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    InputState now_;
+    InputState before_;  // last frame's, for the edges
+    Vec2 pointerPosition_;
+    std::map<std::string, float, std::less<>> smoothed_;  // only axes away from 0
+    bool cursorVisible_ = true;
+    bool cursorLocked_ = false;
+};
+
+}  // namespace eng

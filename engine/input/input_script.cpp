@@ -1,0 +1,143 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "engine/input/manual_input.h"
+#include "engine/ui/ui_taps.h"
+
+namespace eng {
+
+namespace {
+
+// Real time is summed frame by frame; an entry due this frame must not slip to the next.
+constexpr double kSlack = 1e-6;
+
+enum class Action { Press, Release, Axis, Key, Click };
+constexpr std::array<std::pair<Action, const char*>, 5> kActions{{{Action::Press, "press"},
+                                                                   {Action::Release, "release"},
+                                                                   {Action::Axis, "axis"},
+                                                                   {Action::Key, "key"},
+                                                                   {Action::Click, "click"}}};
+
+struct Entry {
+    double t = 0;
+    Action action = Action::Press;
+    std::string name;  // button, axis or click target
+    float value = 0;
+    Key key = Key::Space;
+    bool fired = false;
+};
+
+class ScriptedInput : public InputSource {
+public:
+    explicit ScriptedInput(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+
+    void sample(InputState& state, double realTime) override {
+        for (Entry& e : entries_) {
+            if (e.fired || e.t > realTime + kSlack) continue;
+            e.fired = true;
+            fire(e);
+        }
+        held_.sample(state, realTime);
+    }
+
+private:
+    void fire(const Entry& e) {
+        switch (e.action) {
+            case Action::Press: held_.hold(e.name); break;
+            case Action::Release: held_.release(e.name); break;
+            case Action::Axis: held_.setAxis(e.name, e.value); break;
+            case Action::Key: held_.tapKey(e.key); break;
+            case Action::Click: ui::tapButton(World::current(), e.name); break;
+        }
+    }
+
+    std::vector<Entry> entries_;
+    ManualInput held_;
+};
+
+// The fault in one entry, or "".
+std::string readEntry(const nlohmann::json& j, Entry& e) {
+    if (!j.is_object()) return "expected an object";
+    const nlohmann::json* action = nullptr;
+    std::string actionName;
+    for (const auto& [key, value] : j.items()) {
+        auto known = std::find_if(kActions.begin(), kActions.end(), [&](auto& a) { return key == a.second; });
+        if (known != kActions.end()) {
+            if (action) return "has more than one of press, release, axis, key, click";
+            action = &value;
+            actionName = key;
+            e.action = known->first;
+        } else if (key != "t" && key != "value") {
+            return "unknown field \"" + key + "\"";
+        }
+    }
+    if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
+        return "\"t\" must be a number of seconds, 0 or more";
+    e.t = j["t"].get<double>();
+    if (!action) return "needs one of press, release, axis, key, click";
+    if (!action->is_string() || action->get<std::string>().empty())
+        return "\"" + actionName + "\" must be a name";
+    e.name = action->get<std::string>();
+
+    if (j.contains("value") != (e.action == Action::Axis))
+        return e.action == Action::Axis ? "an axis needs a \"value\"" : "\"value\" only goes with \"axis\"";
+    if (e.action == Action::Axis) {
+        const nlohmann::json& v = j["value"];
+        if (!v.is_number() || v.get<double>() < -1 || v.get<double>() > 1) return "\"value\" must be a number from -1 to 1";
+        e.value = v.get<float>();
+    }
+    if (e.action == Action::Key) {
+        auto key = keyFromName(e.name);
+        if (!key) return "unknown key \"" + e.name + "\"";
+        e.key = *key;
+    }
+    if (e.action == Action::Click && e.name.starts_with("op:") && (e.name.size() == 3 || e.name[3] == ':'))
+        return "\"click\" needs an operation name after \"op:\"";
+    return "";
+}
+
+}  // namespace
+
+std::unique_ptr<InputSource> parseInputScript(std::string_view text, std::string& error) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return nullptr;
+    }
+    if (!j.is_array()) {
+        error = "expected a list of entries";
+        return nullptr;
+    }
+    std::vector<Entry> entries(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (std::string fault = readEntry(j[i], entries[i]); !fault.empty()) {
+            error = "entry " + std::to_string(i) + ": " + fault;
+            return nullptr;
+        }
+    }
+    return std::make_unique<ScriptedInput>(std::move(entries));
+}
+
+std::unique_ptr<InputSource> loadInputScript(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be read";
+        return nullptr;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto script = parseInputScript(text, error);
+    if (!script) error = path.string() + ": " + error;
+    return script;
+}
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/input/key.h"
+
+namespace eng {
+
+// What input sources report for one frame: everything held, no edges.
+struct InputState {
+    static constexpr int kPointerButtons = 3;
+
+    std::set<std::string, std::less<>> buttons;      // named buttons ("Fire1", "Jump")
+    std::set<Key> keys;
+    std::map<std::string, float, std::less<>> axes;  // -1..1 ("Horizontal")
+    std::optional<Vec2> pointerPosition;             // screen pixels; unset when the source has no pointer
+    std::array<bool, kPointerButtons> pointerButtons{};
+
+    // Held where either holds; of two axis values the larger magnitude; the other's pointer if it has one.
+    void merge(const InputState& other);
+};
+
+}  // namespace eng

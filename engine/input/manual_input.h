@@ -1,0 +1,31 @@
+#pragma once
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/input/input_source.h"
+
+namespace eng {
+
+// Input set directly by tests, bots and the input script.
+class ManualInput : public InputSource {
+public:
+    void hold(std::string button) { held_.buttons.insert(std::move(button)); }
+    void release(std::string_view button);
+    void setAxis(std::string axis, float value) { held_.axes[std::move(axis)] = value; }
+    // Held for exactly the next sampled frame.
+    void tapKey(Key key) { tapped_.insert(key); }
+    void movePointer(Vec2 position) { held_.pointerPosition = position; }
+    void holdPointer(int button = 0) { setPointerButton(button, true); }
+    void releasePointer(int button = 0) { setPointerButton(button, false); }
+
+    void sample(InputState& state, double realTime) override;
+
+private:
+    void setPointerButton(int button, bool held);
+
+    InputState held_;
+    std::set<Key> tapped_;
+};
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#include "engine/ui/button.h"
+
+namespace eng::ui {
+
+bool Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    // A binding may change the list (or destroy this button's object later in the frame); run a snapshot.
+    const std::vector<Binding> bindings = onClick;
+    for (const Binding& b : bindings) b.run(*this, b.arg);
+    return true;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,25 @@
+#include "engine/ui/register_ui.h"
+
+#include "engine/core/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/slider.h"
+
+namespace eng::ui {
+
+void registerUiComponents(Registry& registry) {
+    registry.add<Canvas>("Canvas");
+    registry.add<RectTransform>("RectTransform");
+    registry.add<Image>("Image");
+    registry.add<RawImage>("RawImage");
+    registry.add<Text>("Text");
+    registry.add<RichText>("RichText");
+    registry.add<Button>("Button");
+    registry.add<Slider>("Slider");
+}
+
+}  // namespace eng::ui

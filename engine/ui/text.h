@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/core/describe.h"
+
+namespace eng::ui {
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+}  // namespace eng::ui
+
+template <>
+struct eng::EnumNames<eng::ui::TextAnchor> {
+    using A = ui::TextAnchor;
+    static constexpr std::array values{
+        std::pair{A::UpperLeft, "UpperLeft"},   std::pair{A::UpperCenter, "UpperCenter"},
+        std::pair{A::UpperRight, "UpperRight"}, std::pair{A::MiddleLeft, "MiddleLeft"},
+        std::pair{A::MiddleCenter, "MiddleCenter"}, std::pair{A::MiddleRight, "MiddleRight"},
+        std::pair{A::LowerLeft, "LowerLeft"},   std::pair{A::LowerCenter, "LowerCenter"},
+        std::pair{A::LowerRight, "LowerRight"}};
+};
+
+namespace eng::ui {
+
+// A label in one font size and style.
+class Text : public Component {
+public:
+    std::string text;
+    int fontSize = 24;
+    Color color;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+
+    static void describe(Describe<Text>& d) { describeFields(d); }
+
+protected:
+    // Shared with RichText, whose scene entries have the same fields.
+    template <class C>
+    static void describeFields(Describe<C>& d) {
+        d.field("text", &Text::text)
+            .field("fontSize", &Text::fontSize)
+            .field("color", &Text::color)
+            .field("alignment", &Text::alignment)
+            .field("bold", &Text::bold);
+    }
+};
+
+}  // namespace eng::ui

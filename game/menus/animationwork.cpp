@@ -1,0 +1,16 @@
+#include "game/menus/animationwork.h"
+
+#include "engine/anim/tweens.h"
+
+namespace rotline {
+
+void Animationwork::onEnable() {
+    eng::Tweens::current().scale(transform(), eng::Vec3::one(), 0.7f).ease(eng::Ease::OutBounce);
+}
+
+void Animationwork::onDisable() {
+    eng::Tweens::current().pause(transform());
+    transform().setLocalScale({0.51f, 0.51f, 0.51f});
+}
+
+}  // namespace rotline

@@ -1,0 +1,20 @@
+#include "game/progress/fill_animation.h"
+
+#include "engine/anim/tweens.h"
+#include "engine/ui/image.h"
+
+namespace rotline {
+
+void FillAnimation::onEnable() {
+    auto& image = *object().getComponent<eng::ui::Image>();
+    eng::Tweens::current().fill(image, amount, 0.7f).ease(eng::Ease::OutSine);
+}
+
+void FillAnimation::onDisable() {
+    auto* image = object().getComponent<eng::ui::Image>();
+    if (!image) return;
+    eng::Tweens::current().kill(*image);
+    image->setFillAmount(0);
+}
+
+}  // namespace rotline
