@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/test_world.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Outcome rotline(const std::string& args) {
+    std::string command = std::string(ROTLINE_BIN_DIR) + "/rotline " + args + " 2>&1";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int countRows(const std::filesystem::path& db) {
+    sqlite3* handle = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT count(*) FROM settings", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            rows = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return rows;
+}
+
+nlohmann::json readJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+}  // namespace
+
+TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
+    for (const char* args : {"--frobnicate", "--seconds", "--seconds -3", "--frames 2.5", "--level 0",
+                             "--fixed-dt 0.5", "--seconds 1 --frames 3", "--input-script /nonexistent.json"}) {
+        Outcome run = rotline(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << ": " << run.output;
+        EXPECT_EQ(run.output.rfind("rotline: ", 0), 0u) << run.output;
+    }
+}
+
+TEST(CommandLine, AStartSceneThatDoesNotLoadIsFatal) {
+    testing_support::TempDir data;
+    auto broken = data.path() / "broken.json";
+    std::ofstream(broken) << R"({"name": "Broken", "objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
+    Outcome run = rotline("--headless --data-dir " + data.path().string() + " --frames 1 --scene " + broken.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("broken.json: /objects/0/components/0"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("rotline: the start scene"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, AFreshRunGrantsTheFirstRunAndEndsOnTheMainMenu) {
+    testing_support::TempDir data;
+    auto dump = data.path() / "dump.json";
+    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 6 --data-dir " + data.path().string() + " --dump " +
+                      dump.string() + " --log " + (data.path() / "run.log").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("info: loaded scene Splash"), std::string::npos);
+    EXPECT_NE(run.output.find("info: loaded scene MainMenu"), std::string::npos);
+    EXPECT_EQ(countRows(data.path() / "settings.db"), 32);
+
+    nlohmann::json state = readJson(dump);
+    ASSERT_TRUE(state.is_object());
+    std::vector<std::string> scenes;
+    for (auto& s : state["scenes"]) scenes.push_back(s["name"]);
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "MainMenu"), scenes.end());
+    EXPECT_EQ(state["timeScale"], 1);
+
+    std::ifstream log(data.path() / "run.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_EQ(first.rfind("t=0.000 info: ", 0), 0u) << first;
+}
+
+TEST(CommandLine, LevelIsStoredBeforeTheFirstSceneAndScriptedTapsPlay) {
+    testing_support::TempDir data;
+    auto script = data.path() / "tap.json";
+    std::ofstream(script) << R"([{"t": 0.5, "click": "/Canvas/PlayPanel/Play"}])";
+    auto dump = data.path() / "dump.json";
+    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 1 --scene MainMenu --level 3 --data-dir " +
+                      data.path().string() + " --input-script " + script.string() + " --dump " + dump.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("loaded scene LoadingScene"), std::string::npos) << run.output;
+    nlohmann::json state = readJson(dump);
+    bool sawLoader = false;
+    for (auto& s : state["scenes"])
+        for (auto& o : s["objects"])
+            if (o["path"] == "/Loader") sawLoader = true;
+    EXPECT_TRUE(sawLoader);
+}
