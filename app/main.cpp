@@ -8,11 +8,18 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/open_link.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/quit.h"
+#include "engine/platform/touch_events.h"
+#include "engine/platform/window.h"
+#include "engine/ui/touch_controls.h"
 #include "engine/platform/standard_services.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world_dump.h"
 #include "engine/store/settings_service.h"
+#include "game/ads/main_pop.h"
 #include "game/progress/preferences.h"
 #include "game/register.h"
 
@@ -29,8 +36,26 @@ int fail(int code, const std::string& line) {
 }
 
 bool timeIsUp(eng::World& w, const rotline::Options& o) {
+    if (w.service<eng::Window>().closeRequested() || w.service<eng::QuitRequest>().requested()) return true;
+    // A screenshot run without a length ends with its picture.
+    if (o.screenshotAt && !o.frames && !o.seconds) return !w.service<eng::Renderer>().screenshotPending();
     if (o.frames) return w.clock().frameCount() >= *o.frames;
     if (o.seconds) return w.clock().realTime() + 1e-9 >= *o.seconds;
+    return false;
+}
+
+// A window drawn with GL, or the null renderer with one info line.
+bool openDisplay(eng::World& world, const rotline::Options& o) {
+    std::string problem;
+    eng::Window& window = world.service<eng::Window>();
+    if (window.open({"Rotline", o.width, o.height, o.fullscreen}, problem)) {
+        if (world.service<eng::Renderer>().attach(window, problem)) {
+            eng::forwardTouches(world);
+            return true;
+        }
+        window.close();
+    }
+    eng::logInfo("window: " + problem + ", running with the null renderer");
     return false;
 }
 
@@ -52,6 +77,13 @@ int main(int argc, char** argv) {
     rotline::Options o;
     if (auto problem = rotline::parseOptions({argv + 1, argv + argc}, o)) return fail(2, *problem);
 
+    std::unique_ptr<eng::InputSource> script;
+    if (!o.inputScript.empty()) {
+        std::string problem;
+        script = eng::loadInputScript(o.inputScript, problem);
+        if (!script) return fail(2, "--input-script " + o.inputScript + ": " + problem);
+    }
+
     eng::World world;
     if (o.fixedDt) world.clock().setDeterministic(*o.fixedDt);
     world.random().seed(o.seed);
@@ -64,14 +96,17 @@ int main(int argc, char** argv) {
     world.service<eng::Settings>().open(o.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(o.dataDir));
     eng::Input& input = world.service<eng::Input>();
 
-    if (!o.inputScript.empty()) {
-        std::string problem;
-        auto script = eng::loadInputScript(o.inputScript, problem);
-        if (!script) return fail(2, "--input-script " + o.inputScript + ": " + problem);
-        input.addSource(std::move(script));
-    }
+    if (script) input.addSource(std::move(script));
     if (o.level) rotline::Preferences::Instance().Level(*o.level);
-    if (!o.headless) eng::logInfo("window: no display backend in this build yet, running headless");
+    world.service<eng::LocalAdNetwork>().setMode(o.ads);
+    rotline::MainPop::feedUrl = o.promoFeed.empty() ? rotline::MainPop::kDefaultFeed : o.promoFeed;
+    world.service<eng::ui::TouchMode>().inUse = o.touch;
+    bool drawing = !o.headless && openDisplay(world, o);
+    eng::setLinksOpenBrowser(drawing);
+    if (o.screenshotAt) {
+        if (!drawing) return fail(1, "--screenshot needs a window and there is none");
+        world.service<eng::Renderer>().requestScreenshot(o.screenshotFile, *o.screenshotAt);
+    }
 
     if (!eng::Scenes::loadNow(o.scene)) return fail(1, "the start scene '" + o.scene + "' did not load");
 

@@ -18,6 +18,15 @@ bool parseWhole(const std::string& text, Int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool adModeNamed(const std::string& text, eng::AdMode& out) {
+    for (auto& [mode, name] : eng::EnumNames<eng::AdMode>::values)
+        if (text == name) {
+            out = mode;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
@@ -31,15 +40,20 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
 
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--touch") {
+            o.touch = true;
+        } else if (flag == "--fullscreen") {
+            o.fullscreen = true;
         } else if (flag == "--data-dir" || flag == "--scene" || flag == "--input-script" || flag == "--log" ||
-                   flag == "--dump") {
+                   flag == "--dump" || flag == "--screenshot") {
             const std::string* v = value();
             if (!v || v->empty()) return missing();
             std::string& target = flag == "--data-dir"       ? o.dataDir
                                   : flag == "--scene"        ? o.scene
                                   : flag == "--input-script" ? o.inputScript
                                   : flag == "--log"          ? o.logFile
-                                                             : o.dumpFile;
+                                  : flag == "--dump"         ? o.dumpFile
+                                                             : o.screenshotFile;
             target = *v;
         } else if (flag == "--level") {
             const std::string* v = value();
@@ -54,12 +68,35 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             if (!parseNumber(*v, s) || s <= 0) return flag + " takes a positive number of seconds, not '" + *v + "'";
             if (flag == "--fixed-dt" && s > 0.1) return "--fixed-dt is at most 0.1 seconds, not '" + *v + "'";
             (flag == "--seconds" ? o.seconds : o.fixedDt) = s;
+        } else if (flag == "--at") {
+            const std::string* v = value();
+            double s = 0;
+            if (!v) return missing();
+            if (!parseNumber(*v, s) || s < 0) return "--at takes a number of seconds from 0, not '" + *v + "'";
+            o.screenshotAt = s;
+        } else if (flag == "--width" || flag == "--height") {
+            const std::string* v = value();
+            int n = 0;
+            if (!v) return missing();
+            if (!parseWhole(*v, n) || n < 64 || n > 16384)
+                return flag + " takes a number of pixels from 64 to 16384, not '" + *v + "'";
+            (flag == "--width" ? o.width : o.height) = n;
         } else if (flag == "--frames") {
             const std::string* v = value();
             std::uint64_t n = 0;
             if (!v) return missing();
             if (!parseWhole(*v, n) || n == 0) return "--frames takes a positive whole number, not '" + *v + "'";
             o.frames = n;
+        } else if (flag == "--ads") {
+            const std::string* v = value();
+            if (!v) return missing();
+            if (!adModeNamed(*v, o.ads)) return "--ads takes fill, nofill, fail-show or skip, not '" + *v + "'";
+        } else if (flag == "--promo-feed") {
+            const std::string* v = value();
+            if (!v) return missing();
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+                return "--promo-feed takes an http or https address, not '" + *v + "'";
+            o.promoFeed = *v;
         } else if (flag == "--seed") {
             const std::string* v = value();
             if (!v) return missing();
@@ -69,6 +106,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         }
     }
     if (o.seconds && o.frames) return "--seconds and --frames cannot be used together";
+    if (o.screenshotFile.empty() != !o.screenshotAt) return "--screenshot FILE and --at S go together";
+    if (o.screenshotAt && o.headless) return "--screenshot needs a window, not --headless";
     return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/local_ad_network.h"
+
 namespace rotline {
 
 // The command line; see the README for every flag.
@@ -19,6 +21,14 @@ struct Options {
     std::string inputScript;
     std::string logFile;
     std::string dumpFile;
+    std::string screenshotFile;
+    std::optional<double> screenshotAt;
+    bool touch = false;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    eng::AdMode ads = eng::AdMode::Fill;
+    std::string promoFeed;  // empty: the maker's feed
 };
 
 // Fills `options`, or returns the one line that says what is wrong.

@@ -1,9 +1,17 @@
 #include "game/register.h"
 
+#include "engine/anim/register_anim.h"
+#include "engine/audio/register_audio.h"
 #include "engine/core/registry.h"
+#include "engine/nav/register_nav.h"
+#include "engine/physics/register_physics.h"
+#include "engine/render/register_render.h"
 #include "engine/ui/register_ui.h"
+#include "game/ads/register_ads.h"
 #include "game/enemies/register_enemies.h"
+#include "game/gun/register_gun.h"
 #include "game/menus/register_menus.h"
+#include "game/player/register_player.h"
 #include "game/progress/register_progress.h"
 
 namespace rotline {
@@ -13,10 +21,18 @@ void registerGameComponents(eng::Registry& registry) {
     static bool done = false;
     if (done) return;
     done = true;
+    eng::registerAnimComponents(registry);
+    eng::registerAudioComponents(registry);
     eng::ui::registerUiComponents(registry);
+    eng::registerRenderComponents(registry);
+    eng::registerPhysicsComponents(registry);
+    eng::registerNavComponents(registry);
     registerProgressComponents(registry);
+    registerPlayerComponents(registry);
     registerEnemiesComponents(registry);
     registerMenusComponents(registry);
+    registerGunComponents(registry);
+    registerAdsComponents(registry);
 }
 
 }  // namespace rotline

@@ -35,7 +35,6 @@ TweenHandle& TweenHandle::delay(float seconds) {
 }
 
 Tweens::Tweens(World& world) : world_(world) {}
-Tweens::~Tweens() = default;
 
 Tweens& Tweens::current() { return World::current().service<Tweens>(); }
 

@@ -39,7 +39,6 @@ private:
 class Tweens : public Service {
 public:
     explicit Tweens(World& world);
-    ~Tweens() override;
 
     static Tweens& current();
 

@@ -1,6 +1,7 @@
 #pragma once
 // A named asset in a scene file, written "KIND:NAME" ("sound:shot_rifle",
-// "texture:black"). The modules that own each kind resolve the name when they use it.
+// "texture:black"). The modules that own each kind resolve the name when they use it;
+// a kind with a `check(name)` (error text or "") refuses names that do not ship.
 #include <string>
 
 #include "engine/core/field_traits.h"
@@ -23,6 +24,9 @@ struct FieldTraits<AssetRef<Kind>> : PlainFieldCopy<AssetRef<Kind>> {
             v.name.clear();
         } else if (j.is_string() && j.get<std::string>().rfind(prefix, 0) == 0 && j.get<std::string>().size() > prefix.size()) {
             v.name = j.get<std::string>().substr(prefix.size());
+            if constexpr (requires { Kind::check(v.name); }) {
+                if (std::string problem = Kind::check(v.name); !problem.empty()) ctx.fail(problem);
+            }
         } else {
             ctx.fail("expected \"" + prefix + "NAME\" or null");
         }
@@ -38,6 +42,7 @@ struct TextureKind {
 };
 struct SoundKind {
     static constexpr const char* prefix = "sound";
+    static std::string check(const std::string& name);  // engine/audio
 };
 using TextureRef = AssetRef<TextureKind>;
 using SoundRef = AssetRef<SoundKind>;

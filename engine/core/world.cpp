@@ -284,6 +284,7 @@ void World::runStarts() {
     }
 }
 
+// Services are walked by index: a hook may create another service, growing the list.
 void World::step() {
     auto now = std::chrono::steady_clock::now();
     double measured = firstFrame_ ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
@@ -292,11 +293,11 @@ void World::step() {
     lastFrame_ = now;
     clock_.beginFrame(measured);
 
-    for (auto& [type, s] : services_) s->beforeFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beforeFrame();
 
     while (clock_.takeFixedStep()) {
         forEachStarted("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
-        for (auto& [type, s] : services_) s->physicsStep(clock_.fixedDeltaTime());
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->physicsStep(clock_.fixedDeltaTime());
     }
     clock_.endFixedSteps();
 
@@ -313,8 +314,8 @@ void World::step() {
     }
 
     forEachStarted("onLateFrame", [](Component& c) { c.onLateFrame(); });
-    for (auto& [type, s] : services_) s->afterLateFrame();
-    for (auto& [type, s] : services_) s->render();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterLateFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->render();
 
     destroyPending();
     if (tombstones_ > 0) {
@@ -322,7 +323,7 @@ void World::step() {
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
         tombstones_ = 0;
     }
-    for (auto& [type, s] : services_) s->endOfFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->endOfFrame();
 }
 
 void World::runFrames(std::uint64_t frames) {
@@ -348,7 +349,7 @@ std::size_t World::liveComponentCount() const {
 
 void World::notifySceneLoaded(Scene& scene) {
     clock_.resetLevelTime();
-    for (auto& [type, s] : services_) s->sceneLoaded(scene);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->sceneLoaded(scene);
 }
 
 }  // namespace eng

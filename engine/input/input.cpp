@@ -18,7 +18,6 @@ bool holds(const Set& set, const Item& item) {
 }  // namespace
 
 Input::Input(World& world) : world_(world) {}
-Input::~Input() = default;
 
 Input& Input::current() { return World::current().service<Input>(); }
 

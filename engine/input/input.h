@@ -15,7 +15,6 @@ namespace eng {
 class Input : public Service {
 public:
     explicit Input(World& world);
-    ~Input() override;
 
     static Input& current();
 

@@ -1,19 +1,35 @@
 #include "engine/platform/standard_services.h"
 
+#include "engine/anim/animations.h"
 #include "engine/anim/tweens.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/nav/navigation.h"
+#include "engine/platform/window.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/overlay.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/settings_service.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/touch_controls.h"
 
 namespace eng {
 
 void installStandardServices(World& world) {
     world.service<Settings>();
-    world.service<Input>();
+    world.service<Window>();  // closed until opened; pumps events ahead of input
+    world.service<Input>().addSource(std::make_unique<ui::TouchSource>(world));
+    world.service<ui::TouchMode>();
+    world.service<ui::PointerRouter>();  // right after input, so taps land before the frame's steps
+    world.service<PhysicsWorld>();
+    world.service<Animations>();
+    world.service<Audio>();
     world.service<Tweens>();
     world.service<OverlayPass>();
+    world.service<Renderer>();
     world.service<SceneManager>();
+    world.service<Navigation>();
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 namespace eng {
 class World;
 
-// The services every run has, in frame-hook order: input, tweens, the overlay pass
-// (null drawing), the scene manager. Stored settings are opened separately (data folder).
+// The services every run has, in frame-hook order: the window's event pump (closed
+// until opened), input, pointer routing, physics, animation, tweens, the overlay pass, the renderer (null until attached),
+// the scene manager. Stored settings are opened separately (data folder).
 void installStandardServices(World& world);
 }  // namespace eng

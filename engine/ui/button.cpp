@@ -10,4 +10,9 @@ bool Button::click() {
     return true;
 }
 
+void Button::pointerUp(const PointerEvent&, bool over) {
+    pressed = false;
+    if (over) click();
+}
+
 }  // namespace eng::ui

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/touch_controls.h"
 
 namespace eng::ui {
 
@@ -20,6 +21,10 @@ void registerUiComponents(Registry& registry) {
     registry.add<RichText>("RichText");
     registry.add<Button>("Button");
     registry.add<Slider>("Slider");
+    registry.add<TouchStick>("TouchStick");
+    registry.add<TouchLookPad>("TouchLookPad");
+    registry.add<TouchButton>("TouchButton");
+    registry.add<TouchOnly>("TouchOnly");
 }
 
 }  // namespace eng::ui

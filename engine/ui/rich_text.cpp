@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,20 +45,19 @@ struct Piece {
     bool paired = false;
 };
 
-}  // namespace
-
-std::string RichText::plainText() const {
+// The text cut into plain pieces and tags, each tag marked when it pairs with another.
+std::vector<Piece> parse(std::string_view markup) {
     std::vector<Piece> pieces;
-    std::string_view rest = text;
+    std::string_view rest = markup;
     while (!rest.empty()) {
         auto open = rest.find('<');
         auto close = open == std::string_view::npos ? open : rest.find('>', open);
-        Piece markup;
+        Piece tag;
         if (close != std::string_view::npos) {
-            markup.text = rest.substr(open, close - open + 1);
-            markup.tag = tagName(markup.text.substr(1, markup.text.size() - 2), markup.closing);
+            tag.text = rest.substr(open, close - open + 1);
+            tag.tag = tagName(tag.text.substr(1, tag.text.size() - 2), tag.closing);
         }
-        if (markup.tag.empty()) {
+        if (tag.tag.empty()) {
             // No markup starts before the next '<' after this one.
             auto end = open == std::string_view::npos ? rest.size() : open + 1;
             pieces.push_back({rest.substr(0, end), {}});
@@ -64,7 +65,7 @@ std::string RichText::plainText() const {
             continue;
         }
         if (open > 0) pieces.push_back({rest.substr(0, open), {}});
-        pieces.push_back(markup);
+        pieces.push_back(tag);
         rest.remove_prefix(close + 1);
     }
 
@@ -83,9 +84,55 @@ std::string RichText::plainText() const {
         open.erase(std::next(match).base(), open.end());
     }
 
+    return pieces;
+}
+
+std::optional<Color> colorNamed(std::string_view value) {
+    if (value.front() == '#') {
+        auto hex = [&](std::size_t at) { return std::stoi(std::string(value.substr(at, 2)), nullptr, 16) / 255.f; };
+        return Color{hex(1), hex(3), hex(5), value.size() == 9 ? hex(7) : 1.f};
+    }
+    static const std::pair<std::string_view, Color> names[] = {
+        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},    {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},    {"lime", {0, 1, 0, 1}},     {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},    {"magenta", {1, 0, 1, 1}}};
+    for (const auto& [name, color] : names)
+        if (name == value) return color;
+    return std::nullopt;
+}
+
+TextStyle styled(TextStyle style, const Piece& tag) {
+    std::string_view value = tag.text.substr(tag.tag.size() + 2, tag.text.size() - tag.tag.size() - 3);
+    if (tag.tag == "b") style.bold = true;
+    if (tag.tag == "i") style.italic = true;
+    if (tag.tag == "size") style.size = std::stoi(std::string(value));
+    if (tag.tag == "color")
+        if (auto c = colorNamed(value)) style.color = *c;
+    return style;
+}
+
+}  // namespace
+
+std::string RichText::plainText() const {
     std::string out;
-    for (const Piece& p : pieces)
+    for (const Piece& p : parse(text))
         if (!p.paired) out += p.text;
+    return out;
+}
+
+std::vector<TextRun> RichText::runs() const {
+    std::vector<TextStyle> styles{{bold, false, color, fontSize}};
+    std::vector<TextRun> out;
+    for (const Piece& p : parse(text)) {
+        if (!p.paired) {
+            out.push_back({std::string(p.text), styles.back()});
+        } else if (!p.closing) {
+            styles.push_back(styled(styles.back(), p));
+        } else if (styles.size() > 1) {
+            styles.pop_back();
+        }
+    }
     return out;
 }
 

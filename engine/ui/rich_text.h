@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/ui/text.h"
 
@@ -11,6 +12,8 @@ class RichText : public Text {
 public:
     // The text as shown, without the markup.
     std::string plainText() const;
+    // The shown text cut where its style changes.
+    std::vector<TextRun> runs() const override;
 
     static void describe(Describe<RichText>& d) { describeFields(d); }
 };

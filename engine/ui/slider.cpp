@@ -20,4 +20,14 @@ void Slider::setValue(float v) {
     for (const Binding& b : bindings) b.run(*this, value_);
 }
 
+float Slider::normalizedValue() const {
+    return maxValue > minValue ? (value() - minValue) / (maxValue - minValue) : 0;
+}
+
+void Slider::onLateFrame() {
+    float t = normalizedValue();
+    if (fillImage) fillImage->setFillAmount(t);
+    if (handleRect) handleRect->anchorMin.x = handleRect->anchorMax.x = t;
+}
+
 }  // namespace eng::ui

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/describe.h"
 
@@ -22,6 +23,19 @@ struct eng::EnumNames<eng::ui::TextAnchor> {
 
 namespace eng::ui {
 
+struct TextStyle {
+    bool bold = false;
+    bool italic = false;
+    Color color;
+    int size = 24;
+};
+
+// A piece of shown text in one style.
+struct TextRun {
+    std::string text;
+    TextStyle style;
+};
+
 // A label in one font size and style.
 class Text : public Component {
 public:
@@ -30,6 +44,9 @@ public:
     Color color;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+
+    // What is shown; RichText splits it by its markup.
+    virtual std::vector<TextRun> runs() const { return {{text, {bold, false, color, fontSize}}}; }
 
     static void describe(Describe<Text>& d) { describeFields(d); }
 

@@ -9,7 +9,9 @@ void Animationwork::onEnable() {
 }
 
 void Animationwork::onDisable() {
-    eng::Tweens::current().pause(transform());
+    // A paused bounce would never resume (the next showing starts a fresh one), so it
+    // is ended rather than left to pile up.
+    eng::Tweens::current().kill(transform());
     transform().setLocalScale({0.51f, 0.51f, 0.51f});
 }
 

@@ -2,9 +2,13 @@
 
 #include "engine/core/registry.h"
 #include "game/menus/animationwork.h"
+#include "game/menus/check_all.h"
 #include "game/menus/dont_destroy.h"
+#include "game/menus/level_selection.h"
 #include "game/menus/loading_scene.h"
-#include "game/menus/quick_play.h"
+#include "game/menus/main_menu_ui.h"
+#include "game/menus/my_references.h"
+#include "game/menus/purchase_weapon.h"
 
 namespace rotline {
 
@@ -12,7 +16,15 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<LoadingScene>("LoadingScene");
     registry.add<DontDestroy>("DontDestroy");
     registry.add<Animationwork>("Animationwork");
-    registry.add<QuickPlay>("QuickPlay");
+    registry.add<MainMenuUI>("MainMenuUI");
+    registry.add<LevelSelection>("LevelSelection");
+    registry.add<PurchaseWeapon>("PurchaseWeapon");
+    registry.add<MyReferences>("MyReferences");
+    registry.add<CheckAll>("CheckAll");
+    registry.addReset([] {
+        MainMenuUI::instance = {};
+        PurchaseWeapon::instance = {};
+    });
 }
 
 }  // namespace rotline

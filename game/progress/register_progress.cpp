@@ -8,6 +8,9 @@
 #include "game/progress/fill_animation.h"
 #include "game/progress/game_ui_manager.h"
 #include "game/progress/key_press_paused.h"
+#include "game/progress/map_canvas_controller.h"
+#include "game/progress/map_marker.h"
+#include "game/progress/map_parts.h"
 #include "game/progress/preferences.h"
 #include "game/progress/solo_mo_effect.h"
 #include "game/progress/splash_scene.h"
@@ -24,8 +27,14 @@ void registerProgressComponents(eng::Registry& registry) {
     registry.add<Fading>("Fading");
     registry.add<KeyPressPaused>("KeyPressPaused");
     registry.add<GameUiManager>("GameUiManager");
+    registry.add<MapCanvasController>("MapCanvasController");
+    registry.add<MapMarker>("MapMarker");
+    registry.add<InnerMap>("InnerMap");
+    registry.add<MarkerGroup>("MarkerGroup");
+    registry.add<MapArrow>("MapArrow");
     registry.addReset([] {
         DontDestroyOnLoad::created = false;
+        MapCanvasController::_instance = {};
         PreferencesReset::run();
     });
 }

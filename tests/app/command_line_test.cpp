@@ -28,18 +28,24 @@ Outcome rotline(const std::string& args) {
     return run;
 }
 
-int countRows(const std::filesystem::path& db) {
+// One integer from the settings file, read as another tool would.
+int queryInt(const std::filesystem::path& db, const std::string& sql) {
     sqlite3* handle = nullptr;
-    int rows = -1;
+    int result = -1;
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT count(*) FROM settings", -1, &statement, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW)
-            rows = sqlite3_column_int(statement, 0);
+            result = sqlite3_column_int(statement, 0);
         sqlite3_finalize(statement);
     }
     sqlite3_close(handle);
-    return rows;
+    return result;
+}
+
+int countRows(const std::filesystem::path& db) { return queryInt(db, "SELECT count(*) FROM settings"); }
+int storedInt(const std::filesystem::path& db, const std::string& key) {
+    return queryInt(db, "SELECT value FROM settings WHERE key = '" + key + "'");
 }
 
 nlohmann::json readJson(const std::filesystem::path& file) {
@@ -92,19 +98,18 @@ TEST(CommandLine, AFreshRunGrantsTheFirstRunAndEndsOnTheMainMenu) {
     EXPECT_EQ(first.rfind("t=0.000 info: ", 0), 0u) << first;
 }
 
-TEST(CommandLine, LevelIsStoredBeforeTheFirstSceneAndScriptedTapsPlay) {
+TEST(CommandLine, LevelIsStoredBeforeTheFirstSceneAndScriptedTapsPressButtons) {
     testing_support::TempDir data;
+    auto scene = data.path() / "quit.json";
+    std::ofstream(scene) << R"({"name": "QuitTest", "objects": [
+        {"name": "Ui", "components": [{"type": "GameUiManager"}]},
+        {"name": "Quit", "components": [{"type": "Button",
+            "onClick": [{"target": "/Ui#GameUiManager", "op": "quitButtonPressed"}]}]}]})";
     auto script = data.path() / "tap.json";
-    std::ofstream(script) << R"([{"t": 0.5, "click": "/Canvas/PlayPanel/Play"}])";
-    auto dump = data.path() / "dump.json";
-    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 1 --scene MainMenu --level 3 --data-dir " +
-                      data.path().string() + " --input-script " + script.string() + " --dump " + dump.string());
+    std::ofstream(script) << R"([{"t": 0.5, "click": "/Quit"}])";
+    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 1 --level 3 --scene " + scene.string() +
+                          " --data-dir " + data.path().string() + " --input-script " + script.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("loaded scene LoadingScene"), std::string::npos) << run.output;
-    nlohmann::json state = readJson(dump);
-    bool sawLoader = false;
-    for (auto& s : state["scenes"])
-        for (auto& o : s["objects"])
-            if (o["path"] == "/Loader") sawLoader = true;
-    EXPECT_TRUE(sawLoader);
+    EXPECT_NE(run.output.find("t=0.500 info: loaded scene scene2"), std::string::npos) << run.output;
+    EXPECT_EQ(storedInt(data.path() / "settings.db", "level"), 3);
 }

@@ -12,7 +12,7 @@ namespace {
 struct Input : ::testing::Test {
     TestWorld t;
     eng::Input& input = t.world().service<eng::Input>();
-    eng::ManualInput& manual = addManual();
+    eng::ManualInput& manual = t.input();
 
     eng::ManualInput& addManual() {
         auto source = std::make_unique<eng::ManualInput>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -122,6 +123,7 @@ TEST_F(SceneAsyncLoad, HoldAtNinetyPercentUntilTheSwitchIsAllowed) {
 }
 
 TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
+    world().clock().setDeterministic(0);  // a worker is used only on the wall clock
     std::promise<void> halfway, release;
     std::future<void> reachedHalfway = halfway.get_future();
     std::future<void> released = release.get_future();
@@ -139,8 +141,10 @@ TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
     auto load = eng::Scenes::loadAsync("Sewer");
     load->setAllowSwitch(true);
     reachedHalfway.wait();
-    // Parsing is done (1 of 2) and the step is half way: 0.9 * 1.5 / 2.
-    EXPECT_FLOAT_EQ(load->progress(), 0.675f);
+    // Parsing and any steps the engine registers are done, this one is half way: the
+    // bar is past the middle of its share and short of the held 0.9.
+    EXPECT_GT(load->progress(), 0.45f);
+    EXPECT_LT(load->progress(), 0.9f);
     t.frames(1);
     EXPECT_EQ(eng::Scenes::activeName(), "Street");
     release.set_value();
@@ -150,6 +154,16 @@ TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
     EXPECT_TRUE(load->isDone());
     EXPECT_TRUE(sawTheDocument);
     EXPECT_TRUE(ranElsewhere);
+}
+
+TEST_F(SceneAsyncLoad, DoTheWorkAtOnceOnTheDeterministicClock) {
+    std::thread::id ranOn;
+    manager().addLoadStep(1, [&](const nlohmann::json&, const std::function<void(float)>&) { ranOn = std::this_thread::get_id(); });
+    auto load = eng::Scenes::loadAsync("Sewer");
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    t.frames(1);
+    EXPECT_FALSE(load->isDone()) << "the switch still waits for permission";
 }
 
 TEST_F(SceneAsyncLoad, ReportTheErrorsOfABackgroundLoadAndKeepTheScene) {

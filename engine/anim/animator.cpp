@@ -1,0 +1,173 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/anim_library.h"
+#include "engine/core/scene_object.h"
+
+namespace eng {
+
+void Animator::describe(Describe<Animator>& d) {
+    d.field("controller", &Animator::controller).field("speed", &Animator::speed);
+}
+
+void Animator::useController(std::shared_ptr<const Controller> c) {
+    loaded_ = true;
+    controller_ = std::move(c);
+    values_.clear();
+    velocities_.clear();
+    for (const auto& [name, kind] : controller_->parameters) values_[name] = 0;
+    for (const auto& [name, value] : controller_->defaults) values_[name] = value;
+    previous_.reset();
+    enter(controller_->states.at(controller_->entry));
+}
+
+bool Animator::ensureController() {
+    if (!loaded_ && !controller.empty()) {
+        loaded_ = true;
+        if (auto c = AnimLibrary::controller(controller.name)) useController(std::move(c));
+    }
+    return controller_ != nullptr;
+}
+
+float* Animator::parameter(std::string_view name, ParameterKind kind) {
+    if (ensureController()) {
+        auto it = controller_->parameters.find(name);
+        if (it != controller_->parameters.end() && it->second == kind) return &values_.find(name)->second;
+    }
+    logWarn("anim: [" + std::string(name) + "] " + object().name + "'s animator has no such parameter of that kind");
+    return nullptr;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+    if (float* v = parameter(name, ParameterKind::Bool)) *v = value ? 1 : 0;
+}
+
+bool Animator::getBool(std::string_view name) {
+    float* v = parameter(name, ParameterKind::Bool);
+    return v && *v != 0;
+}
+
+void Animator::setTrigger(std::string_view name) {
+    if (float* v = parameter(name, ParameterKind::Trigger)) *v = 1;
+}
+
+void Animator::resetTrigger(std::string_view name) {
+    if (float* v = parameter(name, ParameterKind::Trigger)) *v = 0;
+}
+
+void Animator::setFloat(std::string_view name, float value) {
+    if (float* v = parameter(name, ParameterKind::Float)) *v = value;
+}
+
+void Animator::setFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    float* v = parameter(name, ParameterKind::Float);
+    if (!v) return;
+    if (dampTime <= 0 || deltaTime <= 0) {
+        *v = deltaTime > 0 ? value : *v;
+        return;
+    }
+    // The usual critically damped spring, integrated exactly enough for game steps.
+    float& velocity = velocities_[std::string(name)];
+    const float omega = 2 / dampTime;
+    const float x = omega * deltaTime;
+    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = *v - value;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float next = value + (change + temp) * decay;
+    if ((value - *v > 0) == (next > value)) {  // never overshoots
+        next = value;
+        velocity = 0;
+    }
+    *v = next;
+}
+
+float Animator::getFloat(std::string_view name) {
+    float* v = parameter(name, ParameterKind::Float);
+    return v ? *v : 0;
+}
+
+bool Animator::isInState(std::string_view name) {
+    return ensureController() && current_ && current_->state->name == name;
+}
+
+std::string Animator::stateName() { return ensureController() && current_ ? current_->state->name : std::string(); }
+
+float Animator::normalizedTime() {
+    if (!ensureController() || !current_) return 0;
+    return static_cast<float>(current_->playback.time / current_->playback.clip->length);
+}
+
+float Animator::stateLength() { return ensureController() && current_ ? current_->playback.clip->length : 0; }
+
+bool Animator::holds(const Condition& c) const {
+    const float v = values_.find(c.parameter)->second;
+    switch (c.test) {
+        case Condition::Test::IsTrue: return v != 0;
+        case Condition::Test::IsFalse: return v == 0;
+        case Condition::Test::Greater: return v > c.threshold;
+        case Condition::Test::Less: return v < c.threshold;
+    }
+    return false;
+}
+
+// Transitions from any state come first; neither kind re-enters the state it leaves.
+const Transition* Animator::due() const {
+    const std::string& here = current_->state->name;
+    const double passes = current_->playback.time / current_->playback.clip->length;
+    auto ready = [&](const Transition& t) {
+        if (t.to == here) return false;
+        if (t.exitTime && passes + 1e-6 < *t.exitTime) return false;
+        return std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); });
+    };
+    for (const Transition& t : controller_->transitions)
+        if (!t.from && ready(t)) return &t;
+    for (const Transition& t : controller_->transitions)
+        if (t.from == here && ready(t)) return &t;
+    return nullptr;
+}
+
+void Animator::take(const Transition& t) {
+    for (const Condition& c : t.conditions)
+        if (controller_->parameters.find(c.parameter)->second == ParameterKind::Trigger) values_[c.parameter] = 0;
+    blend_ = t.blend;
+    blendElapsed_ = 0;
+    if (blend_ > 0) previous_ = std::move(current_);
+    else previous_.reset();
+    enter(*controller_->state(t.to));
+}
+
+void Animator::enter(const ControllerState& s) {
+    current_.emplace(Playing{&s, ClipPlayback{s.clip, 0}, {}});
+}
+
+void Animator::advance(Playing& p, double dt) {
+    p.playback.advance(dt * p.state->speed, [&](const ClipEvent& e) { fireEvent(e); });
+}
+
+void Animator::sample(Playing& p, float weight) {
+    // Bound on first use, so children added after the component are found.
+    if (!p.binding.clip()) p.binding.bind(object(), *p.playback.clip);
+    mixer_.add(p.binding, p.playback.sampleTime(), weight);
+}
+
+void Animator::animate(float dt) {
+    if (!ensureController()) return;
+    const double step = static_cast<double>(dt) * speed;
+    advance(*current_, step);
+    if (previous_) {
+        advance(*previous_, step);
+        blendElapsed_ += static_cast<float>(step);
+        if (blendElapsed_ + 1e-6f >= blend_) previous_.reset();
+    }
+    if (!previous_)
+        if (const Transition* t = due()) take(*t);
+    const float w = previous_ ? std::clamp(blendElapsed_ / blend_, 0.0f, 1.0f) : 1.0f;
+    if (previous_) sample(*previous_, 1 - w);
+    sample(*current_, w);
+    mixer_.apply();
+}
+
+}  // namespace eng

@@ -1,0 +1,217 @@
+#include "engine/nav/nav_scene_geometry.h"
+
+#include <algorithm>
+
+#include "engine/core/layers.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/terrain_collider.h"
+#include "engine/platform/paths.h"
+#include "engine/scene/scene_file.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+// Active up to the root, whatever the root itself: a level bakes while it is being
+// switched on, before its children have heard of it.
+bool activeBelow(const SceneObject& object, const SceneObject& root) {
+    for (const Transform* t = &object.transform(); t && &t->object() != &root; t = t->parent())
+        if (!t->object().activeSelf()) return false;
+    return true;
+}
+}  // namespace
+
+NavInput gatherLevel(const SceneObject& root, LayerMask obstacleLayers) {
+    NavInput input;
+    for (const Collider* c : root.getComponentsInChildren<Collider>(true)) {
+        if (c->isTrigger || !c->enabled() || !activeBelow(c->object(), root) || c->object().getComponent<Rigidbody>())
+            continue;
+        c->appendTriangles(obstacleLayers.contains(c->object().layer) ? input.obstacles : input.ground);
+    }
+    return input;
+}
+
+namespace {
+
+constexpr int kMaxTemplateDepth = 16;
+
+struct Trs {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+};
+
+Vec3 vec3(const json& j, const char* key, Vec3 fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != 3) return fallback;
+    for (const auto& v : *it)
+        if (!v.is_number()) return fallback;
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+float number(const json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+// A scene file's values reach here unvalidated; what the scene reader would refuse is
+// left out, and the load then fails with the reader's own error.
+struct Reader : LoadContext {
+    bool failed = false;
+    void fail(const std::string&) override { failed = true; }
+    void resolveLater(std::string, std::function<std::string(Object*)>) override {}
+};
+
+template <class T>
+T field(const json& j, const char* key, T fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    Reader reader;
+    T value{};
+    FieldTraits<T>::read(*it, value, reader);
+    return reader.failed ? fallback : value;
+}
+
+int layerOf(const json& node) {
+    auto it = node.find("layer");
+    if (it == node.end()) return 0;
+    if (it->is_number_integer()) return it->get<int>();
+    return it->is_string() ? layerIndex(it->get<std::string>()) : 0;
+}
+
+const json* componentOf(const json& node, std::string_view type) {
+    auto it = node.find("components");
+    if (it == node.end() || !it->is_array()) return nullptr;
+    for (const auto& c : *it)
+        if (c.is_object() && c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+// The node as the scene reader builds it: the template's node with this one's entries
+// merged in (components of a type the template has refine its first one of that
+// type; children named like one of the template's refine that child).
+json expand(const json& node, int depth) {
+    auto name = node.find("template");
+    if (name == node.end() || !name->is_string() || depth > kMaxTemplateDepth) return node;
+    std::vector<std::string> errors;
+    auto base = readJsonFile(contentDir() / "templates" / (name->get<std::string>() + ".json"), errors);
+    if (!base || !base->is_object()) return node;
+    json merged = expand(*base, depth + 1);
+    for (const auto& [key, value] : node.items()) {
+        if (key == "template") continue;
+        if (key == "components" && value.is_array() && merged["components"].is_array()) {
+            json& own = merged["components"];
+            std::size_t inherited = own.size();
+            for (const auto& entry : value) {
+                auto match = std::find_if(own.begin(), own.begin() + static_cast<long>(inherited), [&](const json& c) {
+                    return entry.is_object() && c.is_object() && c.value("type", "") == entry.value("type", "");
+                });
+                if (match != own.begin() + static_cast<long>(inherited)) match->update(entry);
+                else own.push_back(entry);
+            }
+        } else if (key == "children" && value.is_array() && merged["children"].is_array()) {
+            json& own = merged["children"];
+            std::size_t inherited = own.size();
+            for (const auto& entry : value) {
+                auto match = std::find_if(own.begin(), own.begin() + static_cast<long>(inherited), [&](const json& c) {
+                    return entry.is_object() && !entry.contains("template") && entry.contains("name") &&
+                           c.is_object() && c.value("name", "") == entry["name"];
+                });
+                if (match != own.begin() + static_cast<long>(inherited)) *match = [&] {
+                    json refined = expand(*match, depth + 1);
+                    for (const auto& [k, v] : entry.items()) refined[k] = v;
+                    return refined;
+                }();
+                else own.push_back(entry);
+            }
+        } else {
+            merged[key] = value;
+        }
+    }
+    return merged;
+}
+
+void appendCollider(NavInput& input, const json& c, const ToWorld& toWorld, bool obstacle) {
+    if (c.value("isTrigger", false)) return;
+    TriangleSoup& out = obstacle ? input.obstacles : input.ground;
+    std::string type = c.value("type", "");
+    Vec3 center = vec3(c, "center", {});
+    if (type == "BoxCollider") {
+        appendBox(out, toWorld, center, vec3(c, "size", BoxCollider::kDefaultSize));
+    } else if (type == "SphereCollider") {
+        appendBox(out, toWorld, center, Vec3::one() * (2 * number(c, "radius", SphereCollider::kDefaultRadius)));
+    } else if (type == "CapsuleCollider") {
+        float r = number(c, "radius", CapsuleCollider::kDefaultRadius);
+        float h = number(c, "height", CapsuleCollider::kDefaultHeight);
+        appendBox(out, toWorld, center, {2 * r, std::max(h, 2 * r), 2 * r});
+    } else if (type == "MeshCollider") {
+        auto vertices = field<std::vector<Vec3>>(c, "vertices", {});
+        auto triangles = field<std::vector<int>>(c, "triangles", {});
+        bool valid = triangles.size() % 3 == 0 && std::all_of(triangles.begin(), triangles.end(), [&](int i) {
+                         return i >= 0 && static_cast<std::size_t>(i) < vertices.size();
+                     });
+        if (valid) appendMesh(out, toWorld, vertices, triangles);
+    } else if (type == "TerrainCollider") {
+        int resolution = field<int>(c, "resolution", 0);
+        auto heights = field<std::vector<float>>(c, "heights", {});
+        if (resolution >= 2 && heights.size() == static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution))
+            appendHeightfield(out, toWorld, resolution, vec3(c, "size", TerrainCollider::kDefaultSize), heights);
+    }
+}
+
+struct DocumentWalk {
+    std::vector<SurfaceToBake> surfaces;
+    std::vector<std::size_t> open;  // surfaces whose subtree this node is in
+    std::vector<Trs> chain;
+
+    Vec3 toWorld(Vec3 p) const {
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = it->rotation * scale(p, it->scale) + it->position;
+        return p;
+    }
+
+    void visit(const json& raw, const std::string& parentPath) {
+        if (!raw.is_object()) return;
+        json node = expand(raw, 0);
+        std::string path = parentPath + "/" + node.value("name", std::string("Object"));
+        bool active = node.value("active", true);
+        const json* surface = componentOf(node, "NavMeshSurface");
+        if (!active && !open.empty() && !surface) return;
+        chain.push_back({vec3(node, "position", {}), Quat::euler(vec3(node, "rotation", {})), vec3(node, "scale", Vec3::one())});
+        if (surface) {
+            SurfaceToBake s{path, {}, field<LayerMask>(*surface, "obstacleLayers", {}), {}};
+            for (const auto& [name, member] : NavBuildSettings::fields)
+                s.settings.*member = number(*surface, name, s.settings.*member);
+            surfaces.push_back(std::move(s));
+            open.push_back(surfaces.size() - 1);
+        }
+        bool moving = componentOf(node, "Rigidbody") || componentOf(node, "CharacterController");
+        if (!open.empty() && !moving && node.contains("components") && node["components"].is_array()) {
+            ToWorld world = [this](Vec3 p) { return toWorld(p); };
+            int layer = layerOf(node);
+            for (std::size_t i : open)
+                for (const auto& c : node["components"])
+                    appendCollider(surfaces[i].input, c, world, surfaces[i].obstacleLayers.contains(layer));
+        }
+        if (auto children = node.find("children"); children != node.end() && children->is_array())
+            for (const auto& child : *children) visit(child, path);
+        if (surface) open.pop_back();
+        chain.pop_back();
+    }
+};
+
+}  // namespace
+
+std::vector<SurfaceToBake> surfacesInDocument(const json& document) {
+    DocumentWalk walk;
+    if (auto objects = document.find("objects"); objects != document.end() && objects->is_array())
+        for (const auto& root : *objects) walk.visit(root, "");
+    return std::move(walk.surfaces);
+}
+
+}  // namespace eng

@@ -1,0 +1,172 @@
+#include "engine/nav/navigation.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/nav_scene_geometry.h"
+#include "engine/scene/scene_manager.h"
+
+namespace eng {
+
+namespace {
+constexpr float kBakeWeight = 4;
+constexpr int kQueryNodes = 2048;
+constexpr float kMaxAgentRadius = 1;
+
+// The crowd's cheapest sampling, which looks the same at zombie speeds and costs
+// about a third less than its high-quality setting.
+dtObstacleAvoidanceParams avoidance() {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.5f;
+    p.weightDesVel = 2;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+    return p;
+}
+}  // namespace
+
+void Navigation::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+void Navigation::MeshDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void Navigation::MeshDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+
+Navigation::Navigation(World& world) {
+    world.service<SceneManager>().addLoadStep(
+        kBakeWeight, [this](const nlohmann::json& document, const std::function<void(float)>& report) { prepare(document, report); });
+}
+
+Navigation::~Navigation() = default;
+
+Navigation& Navigation::current() { return World::current().service<Navigation>(); }
+
+NavMeshData Navigation::bake(const NavInput& input, const NavBuildSettings& settings, const std::string& name,
+                             const std::function<void(float)>& progress) {
+    std::uint64_t key = input.hash(settings);
+    if (auto cached = cache_.find(key)) return *cached;
+    NavBakeResult result = bakeNavMesh(input, settings, progress);
+    if (!result.error.empty()) logError("nav: [" + name + "] " + result.error + "; its navmesh is empty");
+    cache_.store(key, result.data);
+    return result.data;
+}
+
+// On the loader's worker: touches only the cache and the prepared table.
+void Navigation::prepare(const nlohmann::json& document, const std::function<void(float)>& report) {
+    std::vector<SurfaceToBake> surfaces = surfacesInDocument(document);
+    std::map<std::string, NavMeshData> baked;
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        float n = static_cast<float>(surfaces.size());
+        baked[surfaces[i].path] = bake(surfaces[i].input, surfaces[i].settings, surfaces[i].path,
+                                       [&](float f) { report((static_cast<float>(i) + f) / n); });
+    }
+    report(1);
+    std::lock_guard lock(preparedMutex_);
+    prepared_ = std::move(baked);
+}
+
+NavMeshData Navigation::takePrepared(const std::string& path) {
+    std::lock_guard lock(preparedMutex_);
+    auto it = prepared_.find(path);
+    if (it == prepared_.end()) return nullptr;
+    NavMeshData data = it->second;
+    prepared_.erase(it);
+    return data;
+}
+
+void Navigation::activate(NavMeshSurface& surface, const NavMeshData& data) {
+    for (NavMeshAgent* a : agents_) a->leave();
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+    active_ = &surface;
+    if (data && !data->empty()) {
+        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data->size()), DT_ALLOC_PERM));
+        std::memcpy(copy, data->data(), data->size());
+        mesh_.reset(dtAllocNavMesh());
+        if (dtStatusFailed(mesh_->init(copy, static_cast<int>(data->size()), DT_TILE_FREE_DATA))) {
+            dtFree(copy);
+            mesh_.reset();
+            logError("nav: [" + surface.object().path() + "] has navmesh data Detour cannot read; its navmesh is empty");
+        }
+    }
+    rebuildCrowd();
+}
+
+void Navigation::deactivate(NavMeshSurface& surface) {
+    if (active_ != &surface) return;
+    for (NavMeshAgent* a : agents_) a->leave();
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+    active_.reset();
+}
+
+void Navigation::rebuildCrowd() {
+    if (!mesh_) return;
+    query_.reset(dtAllocNavMeshQuery());
+    query_->init(mesh_.get(), kQueryNodes);
+    crowd_.reset(dtAllocCrowd());
+    crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_.get());
+    dtObstacleAvoidanceParams params = avoidance();
+    crowd_->setObstacleAvoidanceParams(0, &params);
+    for (NavMeshAgent* a : agents_) a->join();
+}
+
+int Navigation::polygonCount() const {
+    if (!mesh_) return 0;
+    int count = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = m.getTile(i); tile && tile->header) count += tile->header->polyCount;
+    return count;
+}
+
+bool Navigation::samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) const {
+    hit = {};
+    if (!query_ || !source.finite() || !(maxDistance > 0)) return false;
+    dtQueryFilter filter;
+    const float centre[3] = {source.x, source.y, source.z};
+    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(centre, extents, &filter, &ref, nearest)) || !ref) return false;
+    Vec3 p{nearest[0], nearest[1], nearest[2]};
+    float d = distance(p, source);
+    if (d > maxDistance) return false;
+    hit = {true, p, d};
+    return true;
+}
+
+void Navigation::add(NavMeshAgent& agent) {
+    agents_.push_back(&agent);
+    agent.join();
+}
+
+void Navigation::remove(NavMeshAgent& agent) {
+    agent.leave();
+    std::erase(agents_, &agent);
+}
+
+void Navigation::beforeFrame() {
+    float dt = Time::deltaTime();
+    if (!crowd_ || dt <= 0) return;
+    for (NavMeshAgent* a : agents_) a->beforeCrowd();
+    crowd_->update(dt, nullptr);
+    for (NavMeshAgent* a : agents_) a->afterCrowd(dt);
+}
+
+bool NavMesh::samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) {
+    return Navigation::current().samplePosition(source, hit, maxDistance);
+}
+
+}  // namespace eng

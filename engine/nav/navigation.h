@@ -1,0 +1,90 @@
+#pragma once
+// The navmesh agents walk on: that of the navmesh surface enabled last (the active
+// level), with its Detour query and crowd. Surfaces of a scene file are baked while
+// the scene loads, on the loader's worker; every bake goes through the cache.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "engine/nav/nav_bake.h"
+#include "engine/nav/nav_cache.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+
+namespace eng {
+
+class NavMeshAgent;
+class NavMeshSurface;
+struct NavInput;
+
+struct NavMeshHit {
+    bool hit = false;
+    Vec3 position;
+    float distance = 0;
+};
+
+class Navigation : public Service {
+public:
+    static constexpr int kMaxAgents = 1024;
+
+    explicit Navigation(World& world);
+    ~Navigation() override;
+
+    static Navigation& current();
+
+    // Cached bakes also go to files there; without one they live as long as the process.
+    void setCacheFolder(std::filesystem::path folder) { cache_.setFolder(std::move(folder)); }
+    // From the cache when the same level was baked before; logs why a navmesh is empty.
+    NavMeshData bake(const NavInput& input, const NavBuildSettings& settings, const std::string& name,
+                     const std::function<void(float)>& progress = {});
+    // What the scene load baked for the surface at `path`, once; null if nothing.
+    NavMeshData takePrepared(const std::string& path);
+
+    void activate(NavMeshSurface& surface, const NavMeshData& data);
+    void deactivate(NavMeshSurface& surface);
+    bool hasNavMesh() const { return mesh_ != nullptr; }
+    int polygonCount() const;
+
+    // The nearest point on the navmesh within `maxDistance`, over all areas.
+    bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) const;
+
+    void add(NavMeshAgent& agent);
+    void remove(NavMeshAgent& agent);
+    dtCrowd* crowd() const { return crowd_.get(); }
+    dtNavMeshQuery* query() const { return query_.get(); }
+
+    void beforeFrame() override;
+
+private:
+    struct MeshDeleter {
+        void operator()(dtNavMesh* m) const;
+        void operator()(dtNavMeshQuery* q) const;
+        void operator()(dtCrowd* c) const;
+    };
+    void prepare(const nlohmann::json& document, const std::function<void(float)>& report);
+    void rebuildCrowd();
+
+    NavCache cache_;
+    std::mutex preparedMutex_;
+    std::map<std::string, NavMeshData> prepared_;
+    Ref<NavMeshSurface> active_;
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
+    std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;
+    std::unique_ptr<dtCrowd, MeshDeleter> crowd_;
+    std::vector<NavMeshAgent*> agents_;
+};
+
+// The game's view of the running world's navmesh.
+struct NavMesh {
+    static bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance);
+};
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#pragma once
+namespace eng {
+class Registry;
+void registerNavComponents(Registry& registry);
+}  // namespace eng

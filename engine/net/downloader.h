@@ -1,0 +1,69 @@
+#pragma once
+// Web downloads on one worker thread, each bounded in time and size. Game code asks
+// for a download, then checks `done()` once per frame (eng::until) and reads the result.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+struct DownloadLimits {
+    long connectTimeoutMs = 10'000;
+    long totalTimeoutMs = 30'000;
+    long lowSpeedBytesPerSecond = 64;  // slower than this for lowSpeedSeconds aborts
+    long lowSpeedSeconds = 10;
+    std::size_t maxBytes = 1u << 20;
+    long maxRedirects = 3;
+
+    static DownloadLimits feed() { return {}; }
+    static DownloadLimits picture() {
+        DownloadLimits l;
+        l.maxBytes = 8u << 20;
+        return l;
+    }
+};
+
+// One request. The worker writes body and error, then sets done; the main thread
+// reads them only once done() is true.
+class Download {
+public:
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    const std::string& error() const { return error_; }  // empty on success
+    const std::string& body() const { return body_; }
+    const std::string& url() const { return url_; }
+
+private:
+    friend class Downloader;
+    std::string url_;
+    DownloadLimits limits_;
+    std::string body_;
+    std::string error_;
+    std::atomic<bool> done_{false};
+};
+
+class Downloader : public Service {
+public:
+    explicit Downloader(World&) {}
+    ~Downloader() override;
+
+    std::shared_ptr<const Download> get(std::string url, DownloadLimits limits);
+
+private:
+    void work();
+    void fetch(Download& d);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Download>> queue_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+};
+
+}  // namespace eng

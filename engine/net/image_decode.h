@@ -1,0 +1,20 @@
+#pragma once
+// Downloaded pictures are untrusted: PNG and JPEG only, the size checked against
+// kMaxImageSide as soon as the header is read, and any decoder warning is a failure.
+#include <string>
+#include <string_view>
+
+#include "engine/render/texture_library.h"
+
+namespace eng {
+
+inline constexpr int kMaxImageSide = 4096;
+
+struct DecodedImage {
+    Pixels pixels;      // RGBA, rows from the top
+    std::string error;  // empty when the picture decoded
+};
+
+DecodedImage decodeImage(std::string_view bytes);
+
+}  // namespace eng

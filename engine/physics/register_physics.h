@@ -1,0 +1,5 @@
+#pragma once
+namespace eng {
+class Registry;
+void registerPhysicsComponents(Registry& registry);
+}  // namespace eng

@@ -1,0 +1,12 @@
+#include "engine/platform/quit.h"
+
+namespace eng {
+
+void QuitRequest::request() {
+    if (!requested_) logInfo("quit requested");
+    requested_ = true;
+}
+
+void quitApplication() { World::current().service<QuitRequest>().request(); }
+
+}  // namespace eng

@@ -1,0 +1,124 @@
+#include "engine/render/font.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/paths.h"
+#include "engine/render/texture_library.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kAtlasWidth = 1024, kAtlasHeight = 1024;
+
+const char* fileOf(FontStyle style) {
+    switch (style) {
+        case FontStyle::Bold: return "DejaVuSans-Bold.ttf";
+        case FontStyle::Italic: return "DejaVuSans-Oblique.ttf";
+        case FontStyle::BoldItalic: return "DejaVuSans-BoldOblique.ttf";
+        case FontStyle::Regular: break;
+    }
+    return "DejaVuSans.ttf";
+}
+
+std::vector<unsigned char> readFont(const std::string& file) {
+    for (const auto& dir : {contentDir() / "fonts", std::filesystem::path("/usr/share/fonts/truetype/dejavu")}) {
+        std::ifstream in(dir / file, std::ios::binary);
+        if (in) return {std::istreambuf_iterator<char>(in), {}};
+    }
+    return {};
+}
+
+}  // namespace
+
+const Font& Font::get(FontStyle style) {
+    static std::array<std::unique_ptr<Font>, 4> fonts;
+    auto& slot = fonts[static_cast<std::size_t>(style)];
+    if (slot) return *slot;
+    slot = std::make_unique<Font>();
+    if (slot->load(fileOf(style), std::string("font/") + fileOf(style))) return *slot;
+    if (style != FontStyle::Regular) {
+        logError(std::string("font: [") + fileOf(style) + "] missing, using the regular face");
+        *slot = get(FontStyle::Regular);
+        return *slot;
+    }
+    logError(std::string("font: [") + fileOf(style) + "] missing, drawing boxes");
+    slot->makeBoxes();
+    return *slot;
+}
+
+bool Font::load(const std::string& file, const std::string& atlasName) {
+    std::vector<unsigned char> data = readFont(file);
+    stbtt_fontinfo info;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return false;
+    std::vector<unsigned char> coverage(kAtlasWidth * kAtlasHeight);
+    std::vector<stbtt_bakedchar> chars(kCount);
+    if (stbtt_BakeFontBitmap(data.data(), 0, kBakedSize, coverage.data(), kAtlasWidth, kAtlasHeight, kFirst, kCount,
+                             chars.data()) <= 0)
+        return false;  // the atlas is too small for the baked size
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    float scale = stbtt_ScaleForPixelHeight(&info, kBakedSize);
+    ascent_ = ascent * scale;
+    lineHeight_ = (ascent - descent + gap) * scale;
+
+    Pixels pixels{kAtlasWidth, kAtlasHeight, std::vector<std::uint8_t>(coverage.size() * 4)};
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        pixels.rgba[i * 4] = pixels.rgba[i * 4 + 1] = pixels.rgba[i * 4 + 2] = 255;
+        pixels.rgba[i * 4 + 3] = coverage[i];
+    }
+    TextureLibrary::instance().put(atlasName, std::move(pixels));
+    atlas_ = atlasName;
+    atlasWidth_ = kAtlasWidth;
+    atlasHeight_ = kAtlasHeight;
+    for (const auto& c : chars)
+        baked_.push_back({float(c.x0), float(c.y0), float(c.x1), float(c.y1), c.xoff, c.yoff, c.xadvance});
+    return true;
+}
+
+void Font::makeBoxes() {
+    atlas_ = "white";
+    ascent_ = kBakedSize * 0.8f;
+    lineHeight_ = kBakedSize * 1.2f;
+    baked_.assign(kCount, Baked{0, 0, kBakedSize * 0.5f, kBakedSize * 0.7f, 2, -kBakedSize * 0.7f, kBakedSize * 0.6f});
+    baked_.front() = Baked{0, 0, 0, 0, 0, 0, kBakedSize * 0.6f};  // the space stays blank
+}
+
+GlyphQuad Font::glyph(std::uint32_t codepoint, float size) const {
+    if (codepoint < kFirst || codepoint >= kFirst + kCount) codepoint = '?';
+    const Baked& b = baked_[codepoint - kFirst];
+    float k = size / kBakedSize;
+    float w = b.x1 - b.x0, h = b.y1 - b.y0;
+    return {b.xoff * k,
+            b.yoff * k,
+            (b.xoff + w) * k,
+            (b.yoff + h) * k,
+            b.x0 / atlasWidth_,
+            b.y0 / atlasHeight_,
+            b.x1 / atlasWidth_,
+            b.y1 / atlasHeight_,
+            b.advance * k};
+}
+
+std::uint32_t nextCodepoint(std::string_view text, std::size_t& at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at++);
+    if (lead < 0x80) return lead;
+    int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || at + static_cast<std::size_t>(extra) > text.size()) return '?';
+    std::uint32_t cp = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        if ((byte(at) & 0xC0) != 0x80) return '?';
+        cp = (cp << 6) | (byte(at++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a WorldFrame and the flat drawing with OpenGL 3.3 core. Needs a current context.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/texture_library.h"
+#include "engine/render/world_frame.h"
+
+namespace eng {
+
+class GlBackend {
+public:
+    GlBackend() = default;
+    ~GlBackend();
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    // False, with the reason, when the context is below 3.3 or no program builds.
+    bool init(std::string& problem);
+    void draw(const WorldFrame& world, const DrawList& flat, ScreenSize screen);
+    Pixels readPixels(ScreenSize screen) const;  // the frame just drawn, rows from the top
+    std::size_t drawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei count = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+    };
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProjection, lit, ambient, sunDirection, sunColor, lightCount, lightPosition, lightColor, lightDirection,
+            eye, fog, fogColor;
+    };
+
+    GLuint buildProgram(const char* name, const char* vertex, const char* fragment);
+    const GpuMesh& meshFor(const Mesh& mesh);
+    GLuint textureFor(const std::string& name);
+    void drawView(const WorldFrame& world, const CameraView& view);
+    void drawEffects(const CameraView& view);
+    void drawFlat(const DrawList& flat, ScreenSize screen);
+
+    MeshProgram mesh_;
+    GLuint effectProgram_ = 0, flatProgram_ = 0;
+    GLuint instanceBuffer_ = 0;
+    GLuint effectVao_ = 0, effectBuffer_ = 0;
+    GLuint flatVao_ = 0, flatVertices_ = 0, flatIndices_ = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<std::string, GpuTexture> textures_;
+    std::size_t drawCalls_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+#pragma once
+// The shader sources, written to the GLES 3.0 subset; the backend puts the version
+// line in front ("#version 330 core" here, "#version 300 es" on a phone or the web).
+namespace eng::gl_shaders {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvTransform;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+precision mediump float;
+const int kMaxLights = 8;
+uniform sampler2D uTexture;
+uniform bool uLit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];   // xyz, range
+uniform vec4 uLightColor[kMaxLights];      // rgb times intensity
+uniform vec4 uLightDirection[kMaxLights];  // xyz, cosine of the half cone (-1 for a point light)
+uniform vec3 uEye;
+uniform bool uFog;
+uniform vec4 uFogColor;                    // rgb, density
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    vec3 color = base.rgb;
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+        for (int i = 0; i < kMaxLights; ++i) {
+            if (i >= uLightCount) break;
+            vec3 toLight = uLightPosition[i].xyz - vWorld;
+            float d = length(toLight);
+            vec3 l = toLight / max(d, 0.0001);
+            float fade = clamp(1.0 - d / uLightPosition[i].w, 0.0, 1.0);
+            float cone = uLightDirection[i].w;
+            float spot = cone < -0.5 ? 1.0 : smoothstep(cone, cone + 0.05, dot(-l, uLightDirection[i].xyz));
+            light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade * fade * spot;
+        }
+        color *= light;
+    }
+    if (uFog) {
+        float k = length(vWorld - uEye) * uFogColor.w;
+        color = mix(uFogColor.rgb, color, exp(-k * k));
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+inline constexpr const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kFlatVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kTintedFragment = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+}  // namespace eng::gl_shaders

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/describe.h"
+#include "engine/core/asset_ref.h"
+
+namespace eng {
+
+struct Particle {
+    Vec3 position, velocity;
+    float age = 0, lifetime = 1, size = 0.2f;
+};
+
+// Particles emitted in a cone along the object's forward, at a rate while playing or
+// n at once; they fall with gravity, fade from startColor to endColor over their
+// life and, with collision on, die where they hit the world, reporting onParticleHit
+// to the components of this object.
+class ParticleSystem : public Component {
+public:
+    bool playOnAwake = true;
+    float emissionRate = 10;  // per second
+    float lifetime = 1;
+    float speed = 3;
+    float size = 0.2f;
+    float spread = 15;        // half-angle of the cone, degrees
+    float gravity = 0;        // times 9.81 m/s² downward
+    Color startColor;
+    Color endColor{1, 1, 1, 0};
+    int maxParticles = 1000;
+    bool collision = false;
+    TextureRef texture{"soft"};
+
+    // The world query collision uses: the object hit on the segment from → to, or null.
+    // The physics module installs it; without one particles pass through everything.
+    using SegmentQuery = std::function<SceneObject*(Vec3 from, Vec3 to)>;
+    static SegmentQuery collisionQuery;
+
+    void play() { playing_ = true; }
+    void stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    void emit(int count);
+    void clear() { particles_.clear(); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    Color colorAt(const Particle& p) const;
+
+    void onStart() override;
+    void onFrame() override;
+
+    static void describe(Describe<ParticleSystem>& d) {
+        d.field("playOnAwake", &ParticleSystem::playOnAwake)
+            .field("emissionRate", &ParticleSystem::emissionRate)
+            .field("lifetime", &ParticleSystem::lifetime)
+            .field("speed", &ParticleSystem::speed)
+            .field("size", &ParticleSystem::size)
+            .field("spread", &ParticleSystem::spread)
+            .field("gravity", &ParticleSystem::gravity)
+            .field("startColor", &ParticleSystem::startColor)
+            .field("endColor", &ParticleSystem::endColor)
+            .field("maxParticles", &ParticleSystem::maxParticles)
+            .field("collision", &ParticleSystem::collision)
+            .field("texture", &ParticleSystem::texture)
+            .op("Play", &ParticleSystem::play)
+            .op("Stop", &ParticleSystem::stop);
+    }
+
+private:
+    void step(float dt);
+
+    std::vector<Particle> particles_;
+    float owed_ = 0;  // fractional particles carried to the next frame
+    bool playing_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#pragma once
+namespace eng {
+class Registry;
+void registerRenderComponents(Registry& registry);
+}  // namespace eng

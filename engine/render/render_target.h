@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <utility>
+
+#include "engine/render/camera.h"
+
+namespace eng {
+
+// Where the GL backend draws: a window with a current GL context (engine/platform).
+class RenderTarget {
+public:
+    virtual ~RenderTarget() = default;
+    virtual ScreenSize drawableSize() const = 0;
+    virtual void present() = 0;
+
+    // Called once before the context goes, so GPU objects are freed while it is current.
+    void onRelease(std::function<void()> release) { release_ = std::move(release); }
+
+protected:
+    void releaseDrawing() {
+        if (auto release = std::exchange(release_, nullptr)) release();
+    }
+
+private:
+    std::function<void()> release_;
+};
+
+}  // namespace eng

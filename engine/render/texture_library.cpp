@@ -1,0 +1,110 @@
+#include "engine/render/texture_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+const char* const TextureLibrary::kMissing = "missing";
+
+namespace {
+
+using Shade = std::function<float(float u, float v)>;  // coverage 0..1 at the pixel centre
+
+Pixels generate(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b, const Shade& alpha, int border = 0) {
+    Pixels p{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4)), border};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+            std::uint8_t* px = &p.rgba[static_cast<std::size_t>((y * size + x) * 4)];
+            px[0] = r, px[1] = g, px[2] = b;
+            px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(alpha(u, v), 0.f, 1.f) * 255));
+        }
+    return p;
+}
+
+Pixels solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return generate(4, r, g, b, [](float, float) { return 1.f; });
+}
+
+// Anti-aliased edges over about one pixel of a 64-pixel texture.
+float edge(float signedDistance) { return std::clamp(0.5f - signedDistance * 64, 0.f, 1.f); }
+
+float radius(float u, float v) { return std::hypot(u - 0.5f, v - 0.5f); }
+
+Pixels checker(std::uint8_t light, std::uint8_t dark) {
+    Pixels p{64, 64, std::vector<std::uint8_t>(64 * 64 * 4)};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t c = ((x / 8 + y / 8) % 2) ? light : dark;
+            std::uint8_t* px = &p.rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
+            px[0] = px[1] = px[2] = c;
+            px[3] = 255;
+        }
+    return p;
+}
+
+// An upward arrow head: inside when below both slanted edges and above the notch.
+float arrow(float u, float v) {
+    float x = std::fabs(u - 0.5f), y = v;  // y grows downward
+    float slant = y - 0.1f - x * 1.6f;     // >0 below the two upper edges
+    float notch = 0.9f - x * 0.8f - y;     // >0 above the tail notch
+    return edge(-std::min(slant, notch));
+}
+
+Pixels build(std::string_view name) {
+    if (name == "white") return solid(255, 255, 255);
+    if (name == "black") return solid(0, 0, 0);
+    if (name == TextureLibrary::kMissing) return solid(255, 0, 255);
+    if (name == "checker") return checker(200, 120);
+    if (name == "grass") return checker(110, 90);
+    if (name == "circle") return generate(64, 255, 255, 255, [](float u, float v) { return edge(radius(u, v) - 0.48f); });
+    if (name == "ring")
+        return generate(64, 255, 255, 255, [](float u, float v) { return edge(std::fabs(radius(u, v) - 0.44f) - 0.04f); });
+    if (name == "arrow") return generate(64, 255, 255, 255, arrow);
+    if (name == "rounded")
+        return generate(
+            64, 255, 255, 255,
+            [](float u, float v) {
+                float dx = std::max(std::fabs(u - 0.5f) - 0.25f, 0.f), dy = std::max(std::fabs(v - 0.5f) - 0.25f, 0.f);
+                return edge(std::hypot(dx, dy) - 0.24f);
+            },
+            16);
+    if (name == "soft")  // particles and glows
+        return generate(64, 255, 255, 255, [](float u, float v) { return 1 - std::min(1.f, radius(u, v) * 2); });
+    return {};
+}
+
+}  // namespace
+
+TextureLibrary& TextureLibrary::instance() {
+    static TextureLibrary library;
+    return library;
+}
+
+TextureLibrary::TextureLibrary() { textures_.emplace(kMissing, build(kMissing)); }
+
+bool TextureLibrary::has(std::string_view name) const { return textures_.count(std::string(name)) > 0; }
+
+void TextureLibrary::put(std::string name, Pixels pixels) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) pixels.version = it->second.version + 1;
+    textures_[std::move(name)] = std::move(pixels);
+}
+
+const Pixels& TextureLibrary::get(std::string_view name) {
+    std::string key(name.empty() ? "white" : name);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    Pixels built = build(key);
+    if (built.width == 0) {
+        logError("texture: [" + key + "] unknown, using magenta");
+        // Remember the fallback under the name so the line is written once.
+        built = textures_.at(kMissing);
+    }
+    return textures_.emplace(key, std::move(built)).first->second;
+}
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#include "engine/render/world_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/texture_library.h"
+
+namespace eng {
+
+namespace {
+
+template <class T>
+std::vector<T*> enabledInScenes(const World& world) {
+    std::vector<T*> out;
+    for (const auto& scene : world.scenes())
+        for (const auto& root : scene->roots())
+            for (T* c : root->getComponentsInChildren<T>())
+                if (c->enabled()) out.push_back(c);
+    return out;
+}
+
+using Planes = std::array<glm::vec4, 6>;
+
+// The view volume's planes, facing inward, from the combined matrix.
+Planes frustum(const glm::mat4& m) {
+    Planes p;
+    for (int i = 0; i < 3; ++i) {
+        glm::vec4 row{m[0][i], m[1][i], m[2][i], m[3][i]}, w{m[0][3], m[1][3], m[2][3], m[3][3]};
+        p[i * 2] = w + row;
+        p[i * 2 + 1] = w - row;
+    }
+    for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+    return p;
+}
+
+bool visible(const Planes& planes, glm::vec3 center, float radius) {
+    for (const auto& p : planes)
+        if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+    return true;
+}
+
+void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Planes& planes, CameraView& view) {
+    std::map<std::tuple<const Mesh*, std::string, bool, bool>, std::size_t> slots;
+    for (const MeshRenderer* r : renderers) {
+        if (!camera.sees(r->object().layer)) continue;
+        const Mesh& mesh = MeshLibrary::get(r->mesh.name);
+        glm::mat4 model = worldMatrix(r->transform());
+        Vec3 s = r->transform().lossyScale();
+        float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        glm::vec3 center = model * glm::vec4(mesh.center.x, mesh.center.y, mesh.center.z, 1);
+        if (!visible(planes, center, mesh.radius * scale)) continue;
+        std::string texture = mesh.fallback ? TextureLibrary::kMissing : r->texture.empty() ? "white" : r->texture.name;
+        Color color = mesh.fallback ? Color{} : r->color;
+        auto key = std::tuple{&mesh, texture, r->lit, r->transparent};
+        auto [slot, added] = slots.try_emplace(key, view.batches.size());
+        if (added) view.batches.push_back({&mesh, texture, r->lit, r->transparent, {}});
+        view.batches[slot->second].instances.push_back({model, color, r->tiling, r->uvOffset()});
+    }
+    std::stable_partition(view.batches.begin(), view.batches.end(), [](const MeshBatch& b) { return !b.transparent; });
+}
+
+// A strip of quads through the points, each turned to face the eye.
+void addLine(const LineRenderer& line, Vec3 eye, std::vector<EffectVertex>& out) {
+    for (std::size_t i = 0; i + 1 < line.positions.size(); ++i) {
+        Vec3 a = line.positions[i], b = line.positions[i + 1];
+        Vec3 side = cross(b - a, eye - a).normalized() * (line.width / 2);
+        EffectVertex q[4] = {{a - side, {0, 0}, line.color}, {a + side, {0, 1}, line.color},
+                             {b + side, {1, 1}, line.color}, {b - side, {1, 0}, line.color}};
+        for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(q[k]);
+    }
+}
+
+void addParticles(const ParticleSystem& system, const glm::mat4& view, std::vector<EffectVertex>& out) {
+    Vec3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
+    for (const Particle& p : system.particles()) {
+        float h = p.size / 2;
+        Color c = system.colorAt(p);
+        EffectVertex q[4] = {{p.position - right * h - up * h, {0, 1}, c}, {p.position + right * h - up * h, {1, 1}, c},
+                             {p.position + right * h + up * h, {1, 0}, c}, {p.position - right * h + up * h, {0, 0}, c}};
+        for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(q[k]);
+    }
+}
+
+void addLights(const World& world, WorldFrame& frame) {
+    bool sun = false;
+    for (const Light* l : enabledInScenes<Light>(world)) {
+        if (!l->object().activeInHierarchy()) continue;
+        Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        if (l->lightType == LightType::Directional) {
+            if (sun) continue;
+            sun = true;
+            frame.sunDirection = l->transform().forward();
+            frame.sunColor = c;
+        } else if (frame.lights.size() < WorldFrame::kMaxLights) {
+            float cone = l->lightType == LightType::Spot ? std::cos(glm::radians(l->spotAngle / 2)) : -1.f;
+            frame.lights.push_back({l->transform().position(), l->transform().forward(), c, l->range, cone});
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t WorldFrame::drawCalls() const {
+    std::size_t n = 0;
+    for (const CameraView& v : views) n += v.batches.size() + v.effects.size();
+    return n;
+}
+
+WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
+    WorldFrame frame;
+    if (Scene* active = world.activeScene())
+        for (const auto& root : active->roots())
+            if (auto* s = root->getComponentInChildren<RenderSettings>()) {
+                frame.ambient = s->ambientColor;
+                frame.fog = s->fog;
+                frame.fogColor = s->fogColor;
+                frame.fogDensity = s->fogDensity;
+                break;
+            }
+    addLights(world, frame);
+
+    std::vector<Camera*> cameras = enabledInScenes<Camera>(world);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<MeshRenderer*> meshes = enabledInScenes<MeshRenderer>(world);
+    std::vector<LineRenderer*> lines = enabledInScenes<LineRenderer>(world);
+    std::vector<ParticleSystem*> particles = enabledInScenes<ParticleSystem>(world);
+    for (const Camera* camera : cameras) {
+        CameraView v;
+        v.view = camera->view();
+        v.projection = camera->projection(screen.aspect());
+        v.eye = camera->transform().position();
+        v.clear = camera->clearFlags;
+        v.background = camera->backgroundColor;
+        addMeshes(meshes, *camera, frustum(v.projection * v.view), v);
+        for (const LineRenderer* l : lines)
+            if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);
+        for (const ParticleSystem* p : particles)
+            if (camera->sees(p->object().layer) && !p->particles().empty()) addParticles(*p, v.view, v.effects[p->texture.empty() ? "soft" : p->texture.name]);
+        frame.views.push_back(std::move(v));
+    }
+    return frame;
+}
+
+}  // namespace eng

@@ -1,0 +1,106 @@
+#include "engine/ui/text_layout.h"
+
+#include <algorithm>
+
+namespace eng::ui {
+
+namespace {
+
+struct Item {
+    std::uint32_t codepoint;
+    const Font* font;
+    float size;
+    Color color;
+};
+
+struct Line {
+    std::vector<Item> items;
+    float width = 0, ascent = 0, height = 0;
+};
+
+const Font& fontOf(const TextStyle& s) {
+    FontStyle style = s.bold ? (s.italic ? FontStyle::BoldItalic : FontStyle::Bold)
+                             : (s.italic ? FontStyle::Italic : FontStyle::Regular);
+    return Font::get(style);
+}
+
+float widthOf(const std::vector<Item>& items) {
+    float w = 0;
+    for (const Item& i : items) w += i.font->glyph(i.codepoint, i.size).advance;
+    return w;
+}
+
+std::vector<Item> itemsOf(const std::vector<TextRun>& runs) {
+    std::vector<Item> items;
+    for (const TextRun& run : runs) {
+        const Font& font = fontOf(run.style);
+        for (std::size_t at = 0; at < run.text.size();)
+            items.push_back({nextCodepoint(run.text, at), &font, static_cast<float>(run.style.size), run.style.color});
+    }
+    return items;
+}
+
+// Greedy wrapping: a word that does not fit moves to the next line; a word wider
+// than the box stays on a line of its own.
+std::vector<Line> breakLines(const std::vector<Item>& items, float maxWidth) {
+    std::vector<Line> lines(1);
+    std::size_t i = 0;
+    while (i < items.size()) {
+        if (items[i].codepoint == '\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < items.size() && items[end].codepoint != ' ' && items[end].codepoint != '\n') ++end;
+        if (end == i) ++end;  // a space is a word of its own
+        std::vector<Item> word(items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(end));
+        Line& line = lines.back();
+        if (!line.items.empty() && word.front().codepoint != ' ' && widthOf(line.items) + widthOf(word) > maxWidth) {
+            while (!lines.back().items.empty() && lines.back().items.back().codepoint == ' ') lines.back().items.pop_back();
+            lines.emplace_back();
+        }
+        if (!(lines.back().items.empty() && word.front().codepoint == ' ' && lines.size() > 1))
+            lines.back().items.insert(lines.back().items.end(), word.begin(), word.end());
+        i = end;
+    }
+    for (Line& line : lines) {
+        line.width = widthOf(line.items);
+        for (const Item& it : line.items) {
+            line.ascent = std::max(line.ascent, it.font->ascent(it.size));
+            line.height = std::max(line.height, it.font->lineHeight(it.size));
+        }
+        if (line.items.empty() && !items.empty()) line.height = items.front().font->lineHeight(items.front().size);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<PlacedGlyph> layoutText(const std::vector<TextRun>& runs, Vec2 box, TextAnchor alignment) {
+    std::vector<Line> lines = breakLines(itemsOf(runs), box.x);
+    float total = 0;
+    for (const Line& l : lines) total += l.height;
+    int a = static_cast<int>(alignment);
+    int column = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
+    float y = row == 0 ? 0 : row == 1 ? (box.y - total) / 2 : box.y - total;
+
+    std::vector<PlacedGlyph> out;
+    for (const Line& line : lines) {
+        float x = column == 0 ? 0 : column == 1 ? (box.x - line.width) / 2 : box.x - line.width;
+        float baseline = y + line.ascent;
+        for (const Item& it : line.items) {
+            GlyphQuad q = it.font->glyph(it.codepoint, it.size);
+            if (q.x1 > q.x0) {
+                GlyphQuad placed = q;
+                placed.x0 += x, placed.x1 += x, placed.y0 += baseline, placed.y1 += baseline;
+                out.push_back({&it.font->atlas(), placed, it.color});
+            }
+            x += q.advance;
+        }
+        y += line.height;
+    }
+    return out;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,70 @@
+#include "engine/ui/touch_controls.h"
+
+#include "engine/core/scene.h"
+
+namespace eng::ui {
+
+namespace {
+
+template <class T>
+std::vector<T*> activeControls(const World& world) {
+    std::vector<T*> out;
+    for (const auto& scene : world.scenes())
+        for (const auto& root : scene->roots())
+            for (T* c : root->getComponentsInChildren<T>())
+                if (c->enabled()) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+void TouchStick::pointerDrag(const PointerEvent& e) {
+    Vec2 v{e.local.x * 2 - 1, e.local.y * 2 - 1};
+    float length = v.length();
+    set(length > 1 ? v * (1 / length) : v);
+}
+
+void TouchStick::set(Vec2 v) {
+    value_ = v;
+    if (knob) knob->anchorMin = knob->anchorMax = Vec2{0.5f + v.x / 2, 0.5f + v.y / 2};
+}
+
+void TouchLookPad::pointerDrag(const PointerEvent& e) {
+    pending_ = pending_ + Vec2{e.screen.x - last_.x, last_.y - e.screen.y};
+    last_ = e.screen;
+}
+
+Vec2 TouchLookPad::takeDelta() {
+    Vec2 d = pending_ * sensitivity;
+    pending_ = {};
+    return d;
+}
+
+void TouchOnly::onFrame() {
+    auto* mode = object().world()->findService<TouchMode>();
+    bool show = mode && mode->inUse;
+    for (std::size_t i = 0; i < transform().childCount(); ++i) {
+        SceneObject& child = transform().child(i).object();
+        if (child.activeSelf() != show) child.setActive(show);
+    }
+}
+
+void TouchSource::sample(InputState& state, double) {
+    auto put = [&](const std::string& axis, float v) {
+        float& slot = state.axes[axis];
+        if (std::fabs(v) > std::fabs(slot)) slot = v;
+    };
+    for (const TouchStick* s : activeControls<TouchStick>(world_)) {
+        put(s->horizontalAxis, s->value().x);
+        put(s->verticalAxis, s->value().y);
+    }
+    for (TouchLookPad* p : activeControls<TouchLookPad>(world_)) {
+        Vec2 d = p->takeDelta();
+        put(p->horizontalAxis, d.x);
+        put(p->verticalAxis, d.y);
+    }
+    for (const TouchButton* b : activeControls<TouchButton>(world_))
+        if (b->held) state.buttons.insert(b->button);
+}
+
+}  // namespace eng::ui

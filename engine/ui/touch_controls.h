@@ -1,0 +1,101 @@
+#pragma once
+// The on-screen controls of a phone: a movement stick, a look pad and buttons. They are
+// user-interface elements the pointer routing presses; the touch source reads them into
+// the input layer under the game's axis and button names, so a touch player and a mouse
+// player drive the same code.
+#include <string>
+
+#include "engine/core/describe.h"
+#include "engine/core/world.h"
+#include "engine/input/input_source.h"
+#include "engine/ui/pointer_target.h"
+#include "engine/ui/rect_transform.h"
+
+namespace eng::ui {
+
+// Deflection from the element's centre as a fraction of its half size, within the unit circle.
+class TouchStick : public Component, public PointerTarget {
+public:
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+    Ref<RectTransform> knob;  // follows the finger inside the stick
+
+    Vec2 value() const { return value_; }
+    bool takesPointer() const override { return isActiveAndEnabled(); }
+    void pointerDown(const PointerEvent& e) override { pointerDrag(e); }
+    void pointerDrag(const PointerEvent& e) override;
+    void pointerUp(const PointerEvent&, bool) override { set({}); }
+    void onDisable() override { set({}); }
+
+    static void describe(Describe<TouchStick>& d) {
+        d.field("horizontalAxis", &TouchStick::horizontalAxis)
+            .field("verticalAxis", &TouchStick::verticalAxis)
+            .field("knob", &TouchStick::knob);
+    }
+
+private:
+    void set(Vec2 v);
+    Vec2 value_;
+};
+
+// Dragging turns into look axes: pixels moved since the last frame times the sensitivity, up positive.
+class TouchLookPad : public Component, public PointerTarget {
+public:
+    std::string horizontalAxis = "Mouse X";
+    std::string verticalAxis = "Mouse Y";
+    float sensitivity = 0.1f;
+
+    // What was dragged since the last call.
+    Vec2 takeDelta();
+    bool takesPointer() const override { return isActiveAndEnabled(); }
+    void pointerDown(const PointerEvent& e) override { last_ = e.screen; }
+    void pointerDrag(const PointerEvent& e) override;
+
+    static void describe(Describe<TouchLookPad>& d) {
+        d.field("horizontalAxis", &TouchLookPad::horizontalAxis)
+            .field("verticalAxis", &TouchLookPad::verticalAxis)
+            .field("sensitivity", &TouchLookPad::sensitivity);
+    }
+
+private:
+    Vec2 last_, pending_;
+};
+
+// Holds a named input button ("Fire1", "Jump") while pressed.
+class TouchButton : public Component, public PointerTarget {
+public:
+    std::string button = "Fire1";
+    bool held = false;
+
+    bool takesPointer() const override { return isActiveAndEnabled(); }
+    void pointerDown(const PointerEvent&) override { held = true; }
+    void pointerUp(const PointerEvent&, bool) override { held = false; }
+    void onDisable() override { held = false; }
+
+    static void describe(Describe<TouchButton>& d) { d.field("button", &TouchButton::button); }
+};
+
+// Whether the player is using touch: on with --touch or the first finger.
+class TouchMode : public Service {
+public:
+    explicit TouchMode(World&) {}
+    bool inUse = false;
+};
+
+// Shows its children only while touch is in use, so a desktop player sees no controls.
+class TouchOnly : public Component {
+public:
+    void onFrame() override;
+};
+
+// Reads every active touch control into the input layer.
+class TouchSource : public InputSource {
+public:
+    explicit TouchSource(World& world) : world_(world) {}
+    void sample(InputState& state, double realTime) override;
+
+private:
+    World& world_;
+};
+
+}  // namespace eng::ui

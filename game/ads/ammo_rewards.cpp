@@ -1,0 +1,105 @@
+#include "game/ads/ammo_rewards.h"
+
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "game/menus/main_menu_ui.h"
+
+namespace rotline {
+namespace {
+
+// The level controller belongs to the gameplay scene; it is reached by its registered
+// name and operations, so this component works in every scene without its class.
+eng::Component* liveLevelController() {
+    const eng::TypeInfo* type = eng::Registry::instance().find("GameManager");
+    eng::Component* found = nullptr;
+    if (type)
+        eng::World::current().forEachLive([&](eng::Component& c) {
+            if (!found && &c.type() == type) found = &c;
+        });
+    return found;
+}
+
+void callLevelController(eng::Component& controller, const char* op) {
+    if (const eng::OpInfo* info = controller.type().op(op)) info->call(controller, {});
+}
+
+std::string failureText(const std::string& unit, const char* error, const std::string& message) {
+    return unit + ": " + error + " - " + message;
+}
+
+}  // namespace
+
+eng::Ref<AmmoRewards> AmmoRewards::instance;
+
+void AmmoRewards::onCreate() {
+    adUnitId = androidAdUnitId;  // no iOS build, as for the game id
+    load = false;
+    instance = eng::Ref<AmmoRewards>(this);
+}
+
+void AmmoRewards::onStart() { invoke("LoadAd", 2); }
+
+void AmmoRewards::LoadAd() {
+    eng::logInfo("Loading Ad: " + adUnitId);
+    eng::adNetwork().load(adUnitId, this);
+}
+
+void AmmoRewards::loadad() { invoke("LoadAd", 2); }
+
+void AmmoRewards::ShowAmmoRewardedAd() {
+    load = false;
+    eng::adNetwork().show(adUnitId, this);
+}
+
+void AmmoRewards::onAdLoaded(const std::string& unit) {
+    eng::logInfo("Ad Loaded: " + unit);
+    if (unit == adUnitId) load = true;
+}
+
+void AmmoRewards::onAdFailedToLoad(const std::string& unit, eng::AdLoadError error, const std::string& message) {
+    eng::logInfo("Error loading Ad Unit " + failureText(unit, eng::adErrorName(error), message));
+}
+
+// A video that cannot be shown is a failed video too, so the player sees the failure
+// panel and a new load is asked for, rather than a tap that does nothing.
+void AmmoRewards::onShowFailure(const std::string& unit, eng::AdShowError error, const std::string& message) {
+    eng::logInfo("Error showing Ad Unit " + failureText(unit, eng::adErrorName(error), message));
+    failed = true;
+}
+
+void AmmoRewards::onShowComplete(const std::string& unit, eng::AdShowCompletionState state) {
+    if (unit == adUnitId && state == eng::AdShowCompletionState::Completed) {
+        eng::logInfo("AdKit Rewarded Ad Completed");
+        complete = true;
+        eng::adNetwork().load(adUnitId, this);
+    } else {
+        failed = true;
+    }
+}
+
+void AmmoRewards::onFrame() {
+    if (complete) {
+        complete = false;
+        if (MainMenuUI* menu = MainMenuUI::instance.get()) menu->complete();
+        if (eng::Component* level = liveLevelController()) callLevelController(*level, "ShowThanks");
+    } else if (failed) {
+        reportFailure();
+    }
+}
+
+// Kept until a menu or a level controller is live to show it.
+void AmmoRewards::reportFailure() {
+    if (MainMenuUI* menu = MainMenuUI::instance.get()) {
+        menu->ShowFailed();
+        failed = false;
+        LoadAd();
+    }
+    if (eng::Component* level = liveLevelController()) {
+        callLevelController(*level, "ShowFailed");
+        failed = false;
+        LoadAd();
+    }
+}
+
+}  // namespace rotline

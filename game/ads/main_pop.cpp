@@ -1,0 +1,96 @@
+#include "game/ads/main_pop.h"
+
+#include "engine/core/world.h"
+#include "engine/net/downloader.h"
+#include "engine/net/image_decode.h"
+#include "engine/net/json_records.h"
+#include "engine/platform/open_link.h"
+#include "engine/render/texture_library.h"
+#include "engine/ui/button.h"
+
+namespace rotline {
+namespace {
+
+std::shared_ptr<const eng::Download> download(const std::string& url, eng::DownloadLimits limits) {
+    return eng::World::current().service<eng::Downloader>().get(url, limits);
+}
+
+}  // namespace
+
+eng::Ref<MainPop> MainPop::Instance;
+std::string MainPop::feedUrl;
+
+void MainPop::onCreate() {
+    Instance = eng::Ref<MainPop>(this);
+    completed = false;
+    if (!feedUrl.empty()) startSequence(feedDownload());
+    eng::World::current().keepAcrossLoads(object());
+}
+
+void MainPop::onStart() { i = 0; }
+
+// A failed or unreadable feed is asked for again at once; the per-frame check keeps
+// that to one request a frame.
+eng::Sequence MainPop::feedDownload() {
+    for (;;) {
+        auto feed = download(feedUrl, eng::DownloadLimits::feed());
+        co_await eng::until([feed] { return feed->done(); });
+        if (!feed->error().empty()) continue;
+        try {
+            tempList = readFeed(feed->body());
+        } catch (const eng::JsonRecordError&) {
+            continue;
+        }
+        startSequence(picturePass(tempList.pops));
+        co_return;
+    }
+}
+
+eng::Sequence MainPop::picturePass(std::vector<PopUp> pops) {
+    for (const PopUp& entry : pops) {
+        if (!entry.Active || !FindBunlde(entry.Bundles)) continue;
+        auto picture = download(entry.Image, eng::DownloadLimits::picture());
+        co_await eng::until([picture] { return picture->done(); });
+        if (!picture->error().empty()) continue;
+        eng::DecodedImage decoded = eng::decodeImage(picture->body());
+        if (!decoded.error.empty()) continue;
+        tex = "promo:" + std::to_string(AllPopUps.size());
+        eng::TextureLibrary::instance().put(tex, std::move(decoded.pixels));
+        AllPopUps.push_back(tex);
+        Link.push_back(entry.PlayStoreLink);
+    }
+    if (!AllPopUps.empty()) completed = true;
+}
+
+// One step every 5 s of real time, so a paused game (time scale 0) still rotates.
+eng::Sequence MainPop::StartPopUp(eng::Ref<eng::ui::Image> PopImage) {
+    while (eng::ui::Image* image = PopImage.get()) {
+        if (i < 0 || static_cast<std::size_t>(i) >= AllPopUps.size()) {
+            image->color.a = 0;
+            startSequence(feedDownload());
+            co_return;
+        }
+        if (auto* button = image->getComponent<eng::ui::Button>())
+            button->onClick = {eng::ui::Binding{eng::Ref<eng::Object>(this), "TapPopUp", {}}};
+        image->color.a = 1;
+        image->sprite = AllPopUps[static_cast<std::size_t>(i)];
+        i = (i + 1) % static_cast<int>(AllPopUps.size());
+        co_await eng::waitReal(5);
+    }
+}
+
+void MainPop::TapPopUp() { OpenLink(i); }
+
+void MainPop::OpenLink(int index) {
+    if (Link.empty()) return;
+    std::size_t shown = index >= 1 ? static_cast<std::size_t>(index - 1) : Link.size() - 1;
+    eng::openLink(Link.at(shown));
+}
+
+bool MainPop::FindBunlde(const std::vector<Bundle>& list) {
+    for (const Bundle& b : list)
+        if (b.BundleName == kApplicationId) return true;
+    return false;
+}
+
+}  // namespace rotline

@@ -1,0 +1,33 @@
+#include "game/ads/pop_records.h"
+
+#include "engine/net/json_records.h"
+
+namespace rotline {
+
+using eng::json_records::read;
+
+void readRecord(const nlohmann::json& j, Bundle& out) {
+    read(j, "Id", out.Id);
+    read(j, "BundleName", out.BundleName);
+    read(j, "GameName", out.GameName);
+}
+
+void readRecord(const nlohmann::json& j, PopUp& out) {
+    read(j, "Id", out.Id);
+    read(j, "Sort", out.Sort);
+    read(j, "GameName", out.GameName);
+    read(j, "PlayStoreLink", out.PlayStoreLink);
+    read(j, "Image", out.Image);
+    read(j, "Active", out.Active);
+    read(j, "Clicks", out.Clicks);
+    read(j, "Bundles", out.Bundles);
+}
+
+root readFeed(std::string_view body) {
+    nlohmann::json j = eng::parseJsonLimited("{\"pops\":" + std::string(body) + "}");
+    root r;
+    read(j, "pops", r.pops);
+    return r;
+}
+
+}  // namespace rotline

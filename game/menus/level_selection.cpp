@@ -1,0 +1,66 @@
+#include "game/menus/level_selection.h"
+
+#include <stdexcept>
+
+#include "engine/core/time.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
+#include "game/menus/main_menu_ui.h"
+#include "game/progress/preferences.h"
+
+namespace rotline {
+namespace {
+
+eng::SceneObject& lockOf(const eng::ui::Button& button) {
+    eng::SceneObject* lock = button.object().find("lock");
+    if (!lock) throw std::invalid_argument("level button '" + button.object().name + "' has no child \"lock\"");
+    return *lock;
+}
+
+}  // namespace
+
+void LevelSelection::onStart() {
+    eng::Time::setTimeScale(1);
+    pleaseWait->setActive(false);
+    auto open = static_cast<std::size_t>(std::max(Preferences::Instance().LevelUnlock(), 0));
+    for (std::size_t j = 0; j < levels.size(); ++j) {
+        eng::ui::Button& button = *levels[j];
+        if (j < open) {
+            button.setEnabled(true);
+            lockOf(button).setActive(false);
+        } else {
+            lock(button, j);
+        }
+    }
+}
+
+void LevelSelection::lock(eng::ui::Button& button, std::size_t index) {
+    button.setEnabled(false);
+    auto* image = lockOf(button).getComponent<eng::ui::Image>();
+    if (!image) throw std::invalid_argument("the lock of level button '" + button.object().name + "' has no Image");
+    image->sprite = multipleLocks ? multipleLockSprite.at(index) : lockSprite;
+}
+
+void LevelSelection::btnSelectLevel(int levelNum) {
+    Preferences& p = Preferences::Instance();
+    if (p.TotalAmmo() < 50) {
+        panel_ammo->setActive(true);
+        return;
+    }
+    PlaySound();
+    pleaseWait->setActive(true);
+    p.Level(levelNum);
+    eng::Scenes::load("LoadingScene");
+}
+
+void LevelSelection::btn_back() {
+    PlaySound();
+    mainMenu->setActive(true);
+    levelSelection->setActive(false);
+}
+
+void LevelSelection::PlaySound() {
+    if (MainMenuUI* menu = MainMenuUI::instance.get()) menu->PlaySound();
+}
+
+}  // namespace rotline

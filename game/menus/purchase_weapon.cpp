@@ -1,0 +1,113 @@
+#include "game/menus/purchase_weapon.h"
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/store/settings_service.h"
+#include "game/menus/my_references.h"
+#include "game/menus/name_number.h"
+#include "game/progress/preferences.h"
+
+namespace rotline {
+namespace {
+
+// A price child that is not a decimal number would make the buy guess a price, so
+// the buy is refused with one warning naming the button.
+std::optional<int> priceOf(const eng::SceneObject& buyButton) {
+    int price = buyButton.transform().childCount() ? nameAsNumber(buyButton.transform().child(0).object().name) : -1;
+    if (price < 0) {
+        eng::logWarn("shop: [" + buyButton.path() + "] has no decimal price as the name of its first child; nothing bought");
+        return std::nullopt;
+    }
+    return price;
+}
+
+}  // namespace
+
+eng::Ref<PurchaseWeapon> PurchaseWeapon::instance;
+
+void PurchaseWeapon::onCreate() {
+    instance = eng::Ref<PurchaseWeapon>(this);
+    Preferences& p = Preferences::Instance();
+    if (p.EquipWeaponId().empty()) p.EquipWeaponId("weapon0");
+    showCash();
+}
+
+void PurchaseWeapon::showCash() { Cash->text = std::to_string(Preferences::Instance().Cash()); }
+
+std::optional<int> PurchaseWeapon::affordablePrice(const eng::SceneObject& buyButton) const {
+    std::optional<int> price = priceOf(buyButton);
+    if (!price || Preferences::Instance().Cash() < *price) return std::nullopt;
+    return price;
+}
+
+// Each buy commits the price and the goods together: a kill between two separate
+// saves would take the cash and lose what it paid for.
+void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
+    PlaySound();
+    std::optional<int> price = affordablePrice(*WeaponId);
+    if (!price) return;
+    {
+        eng::StoredSettings::Scope transaction(eng::Settings::current());
+        Preferences& p = Preferences::Instance();
+        p.Cash(p.Cash() - *price);
+        Setcorrect(WeaponId);
+    }
+    showCash();
+    auto* entry = WeaponId->transform().parent() ? WeaponId->transform().parent()->object().getComponent<MyReferences>() : nullptr;
+    if (entry) {
+        entry->EquipBtn->setActive(true);
+        entry->TickButton->setActive(true);
+    }
+    WeaponId->setActive(false);
+}
+
+void PurchaseWeapon::Purbombwithcash(eng::SceneObject* WeaponId) {
+    PlaySound();
+    std::optional<int> price = affordablePrice(*WeaponId);
+    if (!price) return;
+    {
+        eng::StoredSettings::Scope transaction(eng::Settings::current());
+        Preferences& p = Preferences::Instance();
+        p.Cash(p.Cash() - *price);
+        p.Bomb(p.Bomb() + 10);
+    }
+    showCash();
+    ThanksPanel->setActive(true);
+}
+
+void PurchaseWeapon::PurBulletsWithCash(eng::SceneObject* WeaponId) {
+    std::optional<int> price = affordablePrice(*WeaponId);
+    if (!price) return;
+    {
+        eng::StoredSettings::Scope transaction(eng::Settings::current());
+        Preferences& p = Preferences::Instance();
+        p.Cash(p.Cash() - *price);
+        p.TotalAmmo(p.TotalAmmo() + 500);
+    }
+    showCash();
+    Ammo->text = std::to_string(Preferences::Instance().TotalAmmo());
+    ThanksPanel->setActive(true);
+}
+
+void PurchaseWeapon::EquipWeapon(eng::SceneObject* weaponId) {
+    PlaySound();
+    Preferences::Instance().EquipWeaponId(weaponId->name);
+    if (Oldequipbtn) Oldequipbtn->interactable = true;
+    Oldequipbtn = eng::Ref<eng::ui::Button>(weaponId->getComponent<eng::ui::Button>());
+    WeaponsPanel->setActive(false);
+    Level_Panel->setActive(true);
+}
+
+void PurchaseWeapon::BackPanel(eng::SceneObject* disable) { disable->setActive(false); }
+
+// The click sound comes with the audio module; until then a click is silent.
+void PurchaseWeapon::PlaySound() {}
+
+void PurchaseWeapon::Setcorrect(eng::SceneObject* WeaponId) {
+    const std::string& id = WeaponId->name;
+    if (id.rfind("weapon", 0) != 0) return;
+    int n = nameAsNumber(id.substr(6));
+    if (n >= 0 && n < Preferences::kWeaponCount && id == "weapon" + std::to_string(n)) Preferences::Instance().Weapon(n, 1);
+}
+
+}  // namespace rotline

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/net/downloader.h"
+#include "support/http_server.h"
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::CannedResponse;
+using testing_support::HttpServer;
+
+eng::DownloadLimits smallLimits() {
+    eng::DownloadLimits l;
+    l.connectTimeoutMs = 2'000;
+    l.totalTimeoutMs = 10'000;
+    l.lowSpeedBytesPerSecond = 200;
+    l.lowSpeedSeconds = 1;
+    l.maxBytes = 1024;
+    return l;
+}
+
+// A bound on the wait only, so a broken download fails the test instead of hanging it.
+std::shared_ptr<const eng::Download> finish(std::shared_ptr<const eng::Download> d) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!d->done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(d->done());
+    return d;
+}
+
+struct DownloaderTest : ::testing::Test {
+    testing_support::TestWorld t;
+    HttpServer server;
+    eng::Downloader& downloads = t.world().service<eng::Downloader>();
+
+    std::shared_ptr<const eng::Download> get(const std::string& path) { return finish(downloads.get(server.url(path), smallLimits())); }
+};
+
+TEST_F(DownloaderTest, DeliversPlainAndChunkedBodiesWithinTheCap) {
+    server.serve("/plain", CannedResponse::ok("hello"));
+    server.serve("/chunked", CannedResponse::chunks("ab", 100));
+    EXPECT_EQ(get("/plain")->error(), "");
+    EXPECT_EQ(get("/plain")->body(), "hello");
+    EXPECT_EQ(get("/chunked")->error(), "");
+    EXPECT_EQ(get("/chunked")->body().size(), 200u);
+}
+
+TEST_F(DownloaderTest, FollowsUpToThreeRedirects) {
+    server.serve("/end", CannedResponse::ok("there"));
+    for (int i = 1; i <= 4; ++i)
+        server.serve("/r" + std::to_string(i), CannedResponse::redirect(302, server.url(i == 1 ? "/end" : "/r" + std::to_string(i - 1))));
+    EXPECT_EQ(get("/r3")->body(), "there");
+    EXPECT_NE(get("/r4")->error(), "");
+}
+
+TEST_F(DownloaderTest, ReportsEveryBrokenTransferAsAnErrorWithNoBody) {
+    server.serve("/big", CannedResponse::ok(std::string(1025, 'x')));
+    server.serve("/bigchunked", CannedResponse::chunks(std::string(100, 'x'), 1000));
+    server.serve("/slow", CannedResponse::slow(std::string(200, 'x'), 20));
+    server.serve("/toftp", CannedResponse::redirect(302, "ftp://127.0.0.1/x"));
+    server.serve("/tofile", CannedResponse::redirect(301, "file:///etc/passwd"));
+    for (const char* path : {"/missing", "/big", "/bigchunked", "/slow", "/toftp", "/tofile"}) {
+        auto d = get(path);
+        EXPECT_NE(d->error(), "") << path;
+        EXPECT_EQ(d->body(), "") << path;
+    }
+    EXPECT_NE(finish(downloads.get("file:///etc/passwd", smallLimits()))->error(), "");
+}
+
+TEST_F(DownloaderTest, NamesTheCapWhenABodyIsTooLarge) {
+    server.serve("/bigchunked", CannedResponse::chunks(std::string(100, 'x'), 1000));
+    EXPECT_EQ(get("/bigchunked")->error(), "body larger than 1024 bytes");
+}
+
+TEST(Downloader, StopsAPendingSlowTransferWhenTheWorldEnds) {
+    HttpServer server;
+    server.serve("/slow", CannedResponse::slow(std::string(10'000, 'x'), 5));
+    auto t = std::make_unique<testing_support::TestWorld>();
+    auto d = t->world().service<eng::Downloader>().get(server.url("/slow"), eng::DownloadLimits::feed());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    t.reset();
+    EXPECT_TRUE(d->done());
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/contact.h"
+#include "engine/physics/mesh_collider.h"
+#include "physics_test.h"
+
+using eng::Vec3;
+using testing_support::PhysicsScene;
+
+namespace {
+
+struct HitLog : eng::Component {
+    std::vector<eng::ControllerHit> hits;
+    void onControllerHit(const eng::ControllerHit& h) override { hits.push_back(h); }
+    bool hit(const std::string& name) const {
+        for (const auto& h : hits)
+            if (h.collider && h.collider->object().name == name) return true;
+        return false;
+    }
+};
+
+struct Walker : ::testing::Test {
+    PhysicsScene s;
+    eng::SceneObject& floor = s.floor();
+    eng::SceneObject& player = s.t.object("Player");
+    eng::CharacterController& cc = player.addComponent<eng::CharacterController>();
+    HitLog& log = player.addComponent<HitLog>();
+
+    void SetUp() override {
+        cc.center = {0, 1, 0};
+        player.transform().setPosition({0, 0.2f, 0});
+        s.t.frames(1);
+    }
+    // Walks with gravity for `seconds`, like a player would.
+    void walk(Vec3 velocity, double seconds) {
+        const float dt = 0.02f;
+        float fall = 0;
+        for (int i = 0; i < static_cast<int>(seconds / dt + 0.5); ++i) {
+            fall = cc.isGrounded() ? -1.0f : fall - 20 * dt;
+            cc.move(Vec3{velocity.x, fall, velocity.z} * dt);
+            s.t.frames(1);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Walker, StandsOnTheFloorAndIsGrounded) {
+    walk({}, 0.5);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(player.transform().position().y, 0, cc.skinWidth + 0.01f);
+    EXPECT_TRUE(log.hit("Floor"));
+}
+
+TEST_F(Walker, SlidesAlongAWallItRunsIntoAtAnAngle) {
+    s.box("Wall", {0, 1, 3}, {20, 2, 1});
+    walk({2, 0, 4}, 1.5);
+    Vec3 p = player.transform().position();
+    EXPECT_LT(p.z, 2.5f - cc.radius + 0.01f);
+    EXPECT_GT(p.z, 1.8f);
+    EXPECT_NEAR(p.x, 3, 0.3);  // the sideways part of the walk goes on
+    ASSERT_TRUE(log.hit("Wall"));
+    const auto& hit = *std::find_if(log.hits.begin(), log.hits.end(), [](auto& h) { return h.collider->object().name == "Wall"; });
+    EXPECT_NEAR(hit.normal.z, -1, 1e-2);
+    EXPECT_NEAR(hit.moveDirection.length(), 1, 1e-3);
+    EXPECT_EQ(hit.controller.get(), &cc);
+}
+
+TEST_F(Walker, ClimbsAStepLowerThanItsStepOffsetButNotAHigherOne) {
+    struct Case {
+        float height;
+        bool climbs;
+    };
+    for (Case c : {Case{0.25f, true}, Case{0.45f, false}}) {
+        PhysicsScene fresh;
+        fresh.floor();
+        fresh.box("Step", {0, c.height / 2, 3}, {6, c.height, 2});
+        eng::SceneObject& p = fresh.t.object("Player");
+        auto& controller = p.addComponent<eng::CharacterController>();
+        controller.center = {0, 1, 0};
+        fresh.t.frames(1);
+        for (int i = 0; i < 55; ++i) {  // to z = 3.3, over the step's middle
+            controller.move({0, -0.02f, 0.06f});
+            fresh.t.frames(1);
+        }
+        Vec3 pos = p.transform().position();
+        EXPECT_EQ(pos.z > 2.5f, c.climbs) << "step " << c.height << " reached z " << pos.z;
+        if (c.climbs) {
+            EXPECT_NEAR(pos.y, c.height, controller.skinWidth + 0.02f);
+        }
+    }
+}
+
+TEST_F(Walker, WalksUpAGentleSlopeButNotUpOneSteeperThanItsLimit) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (Case c : {Case{30, true}, Case{60, false}}) {
+        PhysicsScene fresh;
+        fresh.floor();
+        eng::SceneObject& r = fresh.t.object("Ramp");
+        float t = std::tan(c.degrees * eng::kDegToRad);
+        r.addComponent<eng::MeshCollider>().setMesh({{-3, 0, 2}, {3, 0, 2}, {-3, 8 * t, 10}, {3, 8 * t, 10}},
+                                                    {0, 2, 1, 1, 2, 3});
+        eng::SceneObject& p = fresh.t.object("Player");
+        auto& controller = p.addComponent<eng::CharacterController>();
+        controller.center = {0, 1, 0};
+        fresh.t.frames(1);
+        for (int i = 0; i < 150; ++i) {
+            controller.move({0, -0.04f, 0.05f});
+            fresh.t.frames(1);
+        }
+        float y = p.transform().position().y;
+        EXPECT_EQ(y > 1.5f, c.climbs) << c.degrees << "° reached height " << y;
+    }
+}
+
+TEST_F(Walker, ReportsItsVelocityAndIsAirborneWhenItWalksOffAnEdge) {
+    walk({0, 0, 3}, 0.5);
+    EXPECT_NEAR(cc.velocity().z, 3, 0.05);
+    walk({0, 0, 0}, 0.1);
+    player.transform().setPosition({0, 5, 30});  // beyond the floor's edge
+    walk({}, 0.2);
+    EXPECT_FALSE(cc.isGrounded());
+    EXPECT_LT(cc.velocity().y, -1);
+}
+
+TEST_F(Walker, StopsUnderACeilingWhenJumping) {
+    s.box("Ceiling", {0, 2.6f, 0}, {4, 0.2f, 4});
+    walk({}, 0.2);
+    int flags = cc.move({0, 1, 0});
+    EXPECT_TRUE(flags & eng::CollidedAbove);
+    EXPECT_LT(player.transform().position().y + 2, 2.5f + 0.01f);
+}
+
+TEST_F(Walker, TakesANewHeightAtRunTime) {
+    s.box("Ceiling", {0, 2.6f, 0}, {4, 0.2f, 4});
+    cc.setHeight(1);
+    cc.setCenter({0, 0.5f, 0});
+    walk({}, 0.2);
+    EXPECT_FALSE(cc.move({0, 0.8f, 0}) & eng::CollidedAbove);
+    EXPECT_NEAR(player.transform().position().y, 0.8f, 0.1f);
+}
+
+TEST_F(Walker, RefusesANonFiniteMoveWithAnErrorNamingTheObject) {
+    Vec3 before = player.transform().position();
+    cc.move({std::nanf(""), 0, 0});
+    EXPECT_EQ(player.transform().position(), before);
+    EXPECT_TRUE(s.t.log().contains("[/Player] refused a move"));
+}

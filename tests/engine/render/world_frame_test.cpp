@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
+#include "support/test_world.h"
+
+namespace {
+
+struct Scene : ::testing::Test {
+    testing_support::TestWorld t;
+    eng::Camera& camera = t.object("Camera").addComponent<eng::Camera>();
+
+    eng::MeshRenderer& prop(eng::Vec3 at, const std::string& mesh = "box", int layer = 0) {
+        auto& o = t.object("Prop");
+        o.layer = layer;
+        o.transform().setPosition(at);
+        auto& r = o.addComponent<eng::MeshRenderer>();
+        r.mesh.name = mesh;
+        return r;
+    }
+    eng::WorldFrame frame() { return t.world().service<eng::Renderer>().buildWorld(); }
+};
+
+}  // namespace
+
+TEST_F(Scene, PropsOfOneRecipeAndMaterialShareOneDrawCall) {
+    for (int i = 0; i < 300; ++i) prop({static_cast<float>(i % 20) - 10, 0, 10.f + static_cast<float>(i / 20)}).color = {1, 0, 0, 1};
+    prop({0, 0, 5}, "sphere");
+    prop({1, 0, 5}).texture.name = "checker";
+    eng::WorldFrame f = frame();
+    ASSERT_EQ(f.views.size(), 1u);
+    ASSERT_EQ(f.views[0].batches.size(), 3u);
+    EXPECT_EQ(f.views[0].batches[0].instances.size(), 300u);
+    EXPECT_EQ(f.drawCalls(), 3u);
+}
+
+TEST_F(Scene, WhatTheCameraCannotSeeIsLeftOut) {
+    prop({0, 0, -5});                    // behind
+    prop({0, 0, 2000});                  // beyond the far plane
+    prop({50, 0, 5});                    // far off to the side
+    prop({0, 0, 5}, "box", 8);           // a layer the camera skips
+    prop({0, 0, 5}).transparent = true;  // the only one drawn
+    camera.cullingMask = ~(1 << 8);
+    eng::WorldFrame f = frame();
+    ASSERT_EQ(f.views[0].batches.size(), 1u);
+    EXPECT_TRUE(f.views[0].batches[0].transparent);
+}
+
+TEST_F(Scene, CamerasDrawInDepthOrderAndOpaqueBeforeTransparent) {
+    auto& weapon = t.object("WeaponCamera").addComponent<eng::Camera>();
+    weapon.depth = 1;
+    weapon.clearFlags = eng::ClearFlags::Depth;
+    camera.depth = -1;
+    prop({0, 0, 5}).transparent = true;
+    prop({0, 0, 6}, "sphere");
+    eng::WorldFrame f = frame();
+    ASSERT_EQ(f.views.size(), 2u);
+    EXPECT_EQ(f.views[0].clear, eng::ClearFlags::SolidColor);
+    EXPECT_EQ(f.views[1].clear, eng::ClearFlags::Depth);
+    EXPECT_FALSE(f.views[0].batches[0].transparent);
+    EXPECT_TRUE(f.views[0].batches[1].transparent);
+}
+
+TEST_F(Scene, LinesBecomeOneStripOfQuads) {
+    auto& line = t.object("Line").addComponent<eng::LineRenderer>();
+    line.setPositionCount(4);
+    for (std::size_t i = 0; i < 4; ++i) line.setPosition(i, {static_cast<float>(i), 0, 5});
+    EXPECT_THROW(line.setPosition(4, {}), std::out_of_range);
+    eng::WorldFrame f = frame();
+    EXPECT_EQ(f.views[0].effects.at("white").size(), 3u * 6u);
+}
+
+TEST_F(Scene, WorldPointsMapToScreenPixelsAndBack) {
+    camera.transform().setPosition({0, 1, 0});
+    struct Case {
+        eng::Vec3 world;
+        float x, y, z;
+    };
+    const Case cases[] = {
+        {{0, 1, 10}, 640, 360, 10},
+        {{0, 1, -10}, 640, 360, -10},  // behind: negative distance
+    };
+    for (const Case& c : cases) {
+        eng::Vec3 s = camera.worldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.x, 0.01);
+        EXPECT_NEAR(s.y, c.y, 0.01);
+        EXPECT_NEAR(s.z, c.z, 1e-3);
+    }
+    eng::Vec3 rightUp = camera.worldToScreenPoint({2, 2, 10});
+    EXPECT_GT(rightUp.x, 640);  // +x is to the right
+    EXPECT_LT(rightUp.y, 360);  // up is toward the top of the screen
+    eng::Vec3 back = camera.screenToWorldPoint(rightUp);
+    EXPECT_NEAR(back.x, 2, 1e-3);
+    EXPECT_NEAR(back.y, 2, 1e-3);
+    EXPECT_NEAR(back.z, 10, 1e-3);
+}
+
+TEST(Textures, AnUnknownNameReadsAsMagentaWithOneErrorLine) {
+    testing_support::TestWorld t;
+    auto& library = eng::TextureLibrary::instance();
+    const eng::Pixels& first = library.get("no_such_texture_here");
+    library.get("no_such_texture_here");
+    EXPECT_EQ(first.rgba[0], 255);
+    EXPECT_EQ(first.rgba[1], 0);
+    EXPECT_EQ(first.rgba[2], 255);
+    EXPECT_EQ(t.log().countContaining("texture: [no_such_texture_here] unknown, using magenta"), 1u);
+    EXPECT_EQ(library.get("black").rgba[0], 0);
+    EXPECT_EQ(library.get("white").rgba[0], 255);
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_layout.h"
+#include "ui_test.h"
+
+namespace {
+
+struct Box {
+    float left, top, right, bottom;  // screen pixels
+};
+
+// The screen box of the element named `name`, from its corners.
+Box boxOf(const std::vector<eng::ui::UiElement>& elements, const std::string& name) {
+    for (const auto& e : elements)
+        if (e.object->name == name) {
+            eng::Vec2 a = e.toScreen.apply(e.min), b = e.toScreen.apply(e.max);
+            return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        }
+    ADD_FAILURE() << "no element " << name;
+    return {};
+}
+
+void expectBox(Box got, Box want, const std::string& what) {
+    EXPECT_NEAR(got.left, want.left, 0.01) << what;
+    EXPECT_NEAR(got.top, want.top, 0.01) << what;
+    EXPECT_NEAR(got.right, want.right, 0.01) << what;
+    EXPECT_NEAR(got.bottom, want.bottom, 0.01) << what;
+}
+
+std::string canvasWith(const std::string& child) {
+    return R"([{ "name": "Canvas", "components": [{ "type": "Canvas" }], "children": [)" + child + "] }]";
+}
+
+}  // namespace
+
+TEST(UiLayout, PlacesRectanglesByAnchorsPivotsSizesAndPositions) {
+    struct Case {
+        const char* what;
+        const char* element;
+        Box screen;
+    };
+    const Case cases[] = {
+        {"a centred box", R"({ "name": "E", "components": [{ "type": "RectTransform", "sizeDelta": [200, 100] }] })",
+         {540, 310, 740, 410}},
+        {"stretched to the parent",
+         R"({ "name": "E", "components": [{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] }] })",
+         {0, 0, 1280, 720}},
+        {"pinned to the lower left by its corner",
+         R"({ "name": "E", "components": [{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+              "pivot": [0, 0], "anchoredPosition": [10, 20], "sizeDelta": [100, 50] }] })",
+         {10, 650, 110, 700}},
+        {"a top bar stretched across",
+         R"({ "name": "E", "components": [{ "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+              "pivot": [0.5, 1], "sizeDelta": [0, 80] }] })",
+         {0, 0, 1280, 80}},
+        {"moved up by its transform",
+         R"({ "name": "E", "position": [0, 60, 0], "components": [{ "type": "RectTransform", "sizeDelta": [100, 100] }] })",
+         {590, 250, 690, 350}},
+        {"scaled about its pivot",
+         R"({ "name": "E", "scale": [2, 0.5, 1], "components": [{ "type": "RectTransform", "sizeDelta": [100, 100] }] })",
+         {540, 335, 740, 385}},
+        {"inside a parent without a RectTransform",
+         R"({ "name": "Group", "children": [{ "name": "E", "components": [{ "type": "RectTransform", "anchorMin": [0.5, 0],
+              "anchorMax": [1, 0.5] }] }] })",
+         {640, 360, 1280, 720}},
+    };
+    for (const Case& c : cases) {
+        ui_test::UiWorld t;
+        t.load("Ui", canvasWith(c.element));
+        expectBox(boxOf(eng::ui::layoutUi(t.world(), 1280, 720), "E"), c.screen, c.what);
+    }
+}
+
+TEST(UiLayout, ScalesTheReferenceResolutionToFitTheScreen) {
+    ui_test::UiWorld t;
+    t.load("Ui", canvasWith(R"({ "name": "E", "components": [{ "type": "RectTransform", "sizeDelta": [200, 100] }] })"));
+    expectBox(boxOf(eng::ui::layoutUi(t.world(), 640, 360), "E"), {270, 155, 370, 205}, "half size");
+    // A taller screen keeps the width's scale and grows the canvas vertically.
+    expectBox(boxOf(eng::ui::layoutUi(t.world(), 640, 720), "E"), {270, 335, 370, 385}, "portrait");
+}
+
+TEST(UiLayout, LeavesOutInactiveElementsAndOrdersCanvasesBySortOrder) {
+    ui_test::UiWorld t;
+    t.load("Ui", R"([
+        { "name": "Front", "components": [{ "type": "Canvas", "sortOrder": 5 }],
+          "children": [{ "name": "Hidden", "active": false, "children": [{ "name": "Inside" }] }] },
+        { "name": "Back", "components": [{ "type": "Canvas", "sortOrder": -1 }], "children": [{ "name": "Shown" }] } ])");
+    std::vector<std::string> names;
+    for (const auto& e : eng::ui::layoutUi(t.world(), 1280, 720)) names.push_back(e.object->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Shown", "Front"}));
+}
+
+TEST(UiLayout, HitTestsFollowRotation) {
+    ui_test::UiWorld t;
+    t.load("Ui", canvasWith(R"({ "name": "E", "rotation": [0, 0, 90],
+        "components": [{ "type": "RectTransform", "sizeDelta": [400, 20] }] })"));
+    auto elements = eng::ui::layoutUi(t.world(), 1280, 720);
+    const auto& e = elements.back();
+    EXPECT_TRUE(e.contains({640, 360}));
+    EXPECT_TRUE(e.contains({640, 540}));   // the long side now runs up and down
+    EXPECT_FALSE(e.contains({820, 360}));
+}
