@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "engine/audio/audio.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         return fail(2, "cannot write the log file '" + o.logFile + "'");
 
     rotline::registerGameComponents(eng::Registry::instance());
+    if (!o.headless) eng::Audio::useDeviceOutput();
     eng::installStandardServices(world);
     world.service<eng::Settings>().open(o.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(o.dataDir));
     eng::Input& input = world.service<eng::Input>();

@@ -17,8 +17,9 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             std::string name = run.run_name.function_name;
-            std::printf("figure %s %.3f %s\n", name.c_str(), run.GetAdjustedRealTime(),
-                        benchmark::GetTimeUnitString(run.time_unit));
+            // A case may name a unit of its own (state.SetLabel): its time per iteration in those terms.
+            std::string unit = run.report_label.empty() ? benchmark::GetTimeUnitString(run.time_unit) : run.report_label;
+            std::printf("figure %s %.3f %s\n", name.c_str(), run.GetAdjustedRealTime(), unit.c_str());
             for (const auto& [counter, value] : run.counters)
                 std::printf("figure %s %.3f count\n", counter.c_str(), static_cast<double>(value));
         }

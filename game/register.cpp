@@ -10,6 +10,7 @@
 #include "game/ads/register_ads.h"
 #include "game/enemies/register_enemies.h"
 #include "game/gun/register_gun.h"
+#include "game/health/register_health.h"
 #include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/progress/register_progress.h"
@@ -30,6 +31,7 @@ void registerGameComponents(eng::Registry& registry) {
     registerProgressComponents(registry);
     registerPlayerComponents(registry);
     registerEnemiesComponents(registry);
+    registerHealthComponents(registry);
     registerMenusComponents(registry);
     registerGunComponents(registry);
     registerAdsComponents(registry);

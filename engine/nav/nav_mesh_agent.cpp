@@ -41,6 +41,13 @@ bool place(const dtNavMeshQuery& query, Vec3 p, dtPolyRef& ref, float* nearest) 
 }
 }  // namespace
 
+bool NavMeshAgent::shouldStop(float remaining, Vec3 velocity) const {
+    if (stoppingDistance <= 0) return false;
+    // Braking takes v²/2a: start it so that the agent comes to rest just inside the distance.
+    float braking = dot(velocity, velocity) / (2 * std::max(acceleration, 0.1f));
+    return remaining <= std::max(0.0f, stoppingDistance + braking - kStopInside);
+}
+
 void NavMeshAgent::onEnable() { Navigation::current().add(*this); }
 
 void NavMeshAgent::onDisable() { Navigation::current().remove(*this); }
@@ -95,8 +102,11 @@ bool NavMeshAgent::setDestination(Vec3 target) {
     }
     destination_ = toVec(nearest);
     hasDestination_ = true;
-    arrived_ = false;
-    nav.crowd()->requestMoveTarget(index_, ref, nearest);
+    // Already within the stopping distance: it stays put, as it would on arrival.
+    const dtCrowdAgent* ag = nav.crowd()->getAgent(index_);
+    arrived_ = shouldStop(distance(toVec(ag->npos), destination_), toVec(ag->vel));
+    if (arrived_) nav.crowd()->resetMoveTarget(index_);
+    else nav.crowd()->requestMoveTarget(index_, ref, nearest);
     return true;
 }
 
@@ -157,10 +167,8 @@ void NavMeshAgent::afterCrowd(float dt) {
         yaw += std::fabs(turn) <= most ? turn : std::copysign(most, turn);
         transform().setRotation(Quat::euler({0, yaw, 0}));
     }
-    // Braking takes v²/2a: start it so that the agent comes to rest just inside the distance.
-    float braking = dot(v, v) / (2 * std::max(acceleration, 0.1f));
-    if (hasDestination_ && !arrived_ && stoppingDistance > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        remainingDistance() <= std::max(0.0f, stoppingDistance + braking - kStopInside)) {
+    if (hasDestination_ && !arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        shouldStop(remainingDistance(), v)) {
         crowd.resetMoveTarget(index_);
         arrived_ = true;
     }

@@ -52,6 +52,7 @@ private:
     void beforeCrowd();
     void afterCrowd(float dt);
     void requestTarget();
+    bool shouldStop(float remaining, Vec3 velocity) const;
 
     int index_ = -1;
     bool hasDestination_ = false;

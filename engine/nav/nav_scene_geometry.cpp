@@ -169,6 +169,7 @@ struct DocumentWalk {
     std::vector<SurfaceToBake> surfaces;
     std::vector<std::size_t> open;  // surfaces whose subtree this node is in
     std::vector<Trs> chain;
+    std::vector<std::string> templates;  // expanded on the way down here
 
     Vec3 toWorld(Vec3 p) const {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = it->rotation * scale(p, it->scale) + it->position;
@@ -177,6 +178,9 @@ struct DocumentWalk {
 
     void visit(const json& raw, const std::string& parentPath) {
         if (!raw.is_object()) return;
+        // A template inside itself never ends; the scene reader refuses it with its own error.
+        std::string templateName = raw.contains("template") && raw["template"].is_string() ? raw["template"].get<std::string>() : "";
+        if (!templateName.empty() && std::find(templates.begin(), templates.end(), templateName) != templates.end()) return;
         json node = expand(raw, 0);
         std::string path = parentPath + "/" + node.value("name", std::string("Object"));
         bool active = node.value("active", true);
@@ -198,8 +202,10 @@ struct DocumentWalk {
                 for (const auto& c : node["components"])
                     appendCollider(surfaces[i].input, c, world, surfaces[i].obstacleLayers.contains(layer));
         }
+        templates.push_back(templateName);
         if (auto children = node.find("children"); children != node.end() && children->is_array())
             for (const auto& child : *children) visit(child, path);
+        templates.pop_back();
         if (surface) open.pop_back();
         chain.pop_back();
     }

@@ -18,10 +18,9 @@ namespace {
 constexpr float kBakeWeight = 4;
 constexpr int kQueryNodes = 2048;
 constexpr float kMaxAgentRadius = 1;
+}  // namespace
 
-// The crowd's cheapest sampling, which looks the same at zombie speeds and costs
-// about a third less than its high-quality setting.
-dtObstacleAvoidanceParams avoidance() {
+dtObstacleAvoidanceParams crowdAvoidance() {
     dtObstacleAvoidanceParams p{};
     p.velBias = 0.5f;
     p.weightDesVel = 2;
@@ -35,7 +34,6 @@ dtObstacleAvoidanceParams avoidance() {
     p.adaptiveDepth = 1;
     return p;
 }
-}  // namespace
 
 void Navigation::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
 void Navigation::MeshDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -117,7 +115,7 @@ void Navigation::rebuildCrowd() {
     query_->init(mesh_.get(), kQueryNodes);
     crowd_.reset(dtAllocCrowd());
     crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_.get());
-    dtObstacleAvoidanceParams params = avoidance();
+    dtObstacleAvoidanceParams params = crowdAvoidance();
     crowd_->setObstacleAvoidanceParams(0, &params);
     for (NavMeshAgent* a : agents_) a->join();
 }

@@ -18,6 +18,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtObstacleAvoidanceParams;
 
 namespace eng {
 
@@ -81,6 +82,10 @@ private:
     std::unique_ptr<dtCrowd, MeshDeleter> crowd_;
     std::vector<NavMeshAgent*> agents_;
 };
+
+// The crowd's cheapest sampling, which looks the same at zombie speeds and costs
+// about a third less than its high-quality setting.
+dtObstacleAvoidanceParams crowdAvoidance();
 
 // The game's view of the running world's navmesh.
 struct NavMesh {

@@ -175,8 +175,10 @@ void PhysicsWorld::syncIn() {
         Vec3 p = c->transform().position();
         Quat q = c->transform().rotation();
         if (p == c->syncedPosition_ && q == c->syncedRotation_) continue;
-        if (!p.finite()) {
+        if (!p.finite() || !Vec3{q.x, q.y, q.z + q.w}.finite()) {
             logError("physics: [" + c->object().path() + "] refused a position that is not a finite number");
+            c->transform().setPosition(c->syncedPosition_);
+            c->transform().setRotation(c->syncedRotation_);
             continue;
         }
         c->syncedPosition_ = p;

@@ -192,7 +192,12 @@ void Rigidbody::syncIn() {
     Vec3 p = transform().position();
     Quat q = transform().rotation();
     if (p == syncedPosition_ && q == syncedRotation_) return;
-    if (refuse(p, "position")) return;
+    if (refuse(p, "position") || refuse({q.x, q.y, q.z + q.w}, "rotation")) {
+        // Back to where the simulation had it, so the bad value goes no further.
+        transform().setPosition(syncedPosition_);
+        transform().setRotation(syncedRotation_);
+        return;
+    }
     syncedPosition_ = p;
     syncedRotation_ = q;
     btTransform t(toBt(q), toBt(p));

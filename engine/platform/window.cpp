@@ -11,6 +11,13 @@ bool Window::open(const WindowOptions& o, std::string& problem) {
         problem = std::string("no display (") + SDL_GetError() + ")";
         return false;
     }
+    // SDL falls back to drivers that draw where nobody sees; that is the null renderer's job.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        problem = "no display";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

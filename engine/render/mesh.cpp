@@ -221,7 +221,7 @@ std::optional<Mesh> build(const Recipe& r, std::string& problem) {
             problem = "unknown parameter '" + key + "'";
             return std::nullopt;
         }
-    float segments = 24, size = 10;
+    float segments = 16, size = 10;
     if (!take(r, "segments", segments, 4, 256, problem) || !take(r, "size", size, 0.01f, 10000, problem)) return std::nullopt;
     int n = static_cast<int>(segments) / 2 * 2;
     if (r.kind == "box") return box();

@@ -103,6 +103,33 @@ LocalRect localRect(const SceneObject& object) {
     return {{-p.pivot.x * p.size.x, -p.pivot.y * p.size.y}, {(1 - p.pivot.x) * p.size.x, (1 - p.pivot.y) * p.size.y}};
 }
 
+namespace {
+
+// From the units of `object` (origin at its pivot) to screen pixels; identity outside a canvas.
+Affine2 toScreen(const SceneObject& object) {
+    if (isRootCanvas(object)) {
+        ScreenSize s = screenSize();
+        float k = canvasScale(*object.getComponent<Canvas>(), s.width, s.height);
+        return {k, 0, 0, -k, 0, static_cast<float>(s.height)};
+    }
+    const Transform* parent = object.transform().parent();
+    if (!parent || !parent->object().getComponentInParent<Canvas>()) return {};
+    LocalRect outer = localRect(parent->object());
+    return toScreen(parent->object()) * localMatrix(object.transform(), place(object, outer.min, outer.max).pivotAt);
+}
+
+}  // namespace
+
+Vec3 localPositionAtScreenPoint(const SceneObject& object, Vec2 screenPoint) {
+    float z = object.transform().localPosition().z;
+    const Transform* parent = object.transform().parent();
+    if (!parent) return {screenPoint.x, screenPoint.y, z};
+    Vec2 inParent = toScreen(parent->object()).inverse().apply(screenPoint);
+    LocalRect outer = localRect(parent->object());
+    Vec2 local = inParent - place(object, outer.min, outer.max).pivotAt;
+    return {local.x, local.y, z};
+}
+
 std::vector<UiElement> layoutUi(const World& world, int screenWidth, int screenHeight) {
     std::vector<Canvas*> canvases;
     for (const auto& scene : world.scenes())

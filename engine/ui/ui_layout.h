@@ -44,6 +44,10 @@ struct LocalRect {
 };
 LocalRect localRect(const SceneObject& object);
 
+// The local position that puts `object`'s pivot on a point of the screen (pixels from
+// the top left), keeping its z: a marker that follows something in the world.
+Vec3 localPositionAtScreenPoint(const SceneObject& object, Vec2 screenPoint);
+
 // The factor from canvas units to pixels: the reference resolution fits inside the screen.
 float canvasScale(const Canvas& canvas, int screenWidth, int screenHeight);
 

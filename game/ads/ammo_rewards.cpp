@@ -1,28 +1,12 @@
 #include "game/ads/ammo_rewards.h"
 
 #include "engine/core/log.h"
-#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "game/menus/main_menu_ui.h"
+#include "game/progress/game_manager.h"
 
 namespace rotline {
 namespace {
-
-// The level controller belongs to the gameplay scene; it is reached by its registered
-// name and operations, so this component works in every scene without its class.
-eng::Component* liveLevelController() {
-    const eng::TypeInfo* type = eng::Registry::instance().find("GameManager");
-    eng::Component* found = nullptr;
-    if (type)
-        eng::World::current().forEachLive([&](eng::Component& c) {
-            if (!found && &c.type() == type) found = &c;
-        });
-    return found;
-}
-
-void callLevelController(eng::Component& controller, const char* op) {
-    if (const eng::OpInfo* info = controller.type().op(op)) info->call(controller, {});
-}
 
 std::string failureText(const std::string& unit, const char* error, const std::string& message) {
     return unit + ": " + error + " - " + message;
@@ -82,7 +66,7 @@ void AmmoRewards::onFrame() {
     if (complete) {
         complete = false;
         if (MainMenuUI* menu = MainMenuUI::instance.get()) menu->complete();
-        if (eng::Component* level = liveLevelController()) callLevelController(*level, "ShowThanks");
+        if (GameManager* level = GameManager::instance.get()) level->ShowThanks();
     } else if (failed) {
         reportFailure();
     }
@@ -95,8 +79,8 @@ void AmmoRewards::reportFailure() {
         failed = false;
         LoadAd();
     }
-    if (eng::Component* level = liveLevelController()) {
-        callLevelController(*level, "ShowFailed");
+    if (GameManager* level = GameManager::instance.get()) {
+        level->ShowFailed();
         failed = false;
         LoadAd();
     }

@@ -1,5 +1,7 @@
 #include "game/ads/main_pop.h"
 
+#include <optional>
+
 #include "engine/core/world.h"
 #include "engine/net/downloader.h"
 #include "engine/net/image_decode.h"
@@ -13,6 +15,21 @@ namespace {
 
 std::shared_ptr<const eng::Download> download(const std::string& url, eng::DownloadLimits limits) {
     return eng::World::current().service<eng::Downloader>().get(url, limits);
+}
+
+// The wait holds a plain pointer: GCC 12 can destroy a temporary of a co_await
+// expression twice, which would drop a captured shared_ptr's count twice.
+eng::detail::Suspend downloaded(const eng::Download& d) {
+    return eng::until([&d] { return d.done(); });
+}
+
+std::optional<root> readDownloadedFeed(const eng::Download& d) {
+    if (!d.error().empty()) return std::nullopt;
+    try {
+        return readFeed(d.body());
+    } catch (const eng::JsonRecordError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -32,25 +49,21 @@ void MainPop::onStart() { i = 0; }
 // A failed or unreadable feed is asked for again at once; the per-frame check keeps
 // that to one request a frame.
 eng::Sequence MainPop::feedDownload() {
-    for (;;) {
-        auto feed = download(feedUrl, eng::DownloadLimits::feed());
-        co_await eng::until([feed] { return feed->done(); });
-        if (!feed->error().empty()) continue;
-        try {
-            tempList = readFeed(feed->body());
-        } catch (const eng::JsonRecordError&) {
-            continue;
-        }
-        startSequence(picturePass(tempList.pops));
-        co_return;
+    std::optional<root> feed;
+    while (!feed) {
+        auto d = download(feedUrl, eng::DownloadLimits::feed());
+        co_await downloaded(*d);
+        feed = readDownloadedFeed(*d);
     }
+    tempList = std::move(*feed);
+    startSequence(picturePass(tempList.pops));
 }
 
 eng::Sequence MainPop::picturePass(std::vector<PopUp> pops) {
     for (const PopUp& entry : pops) {
         if (!entry.Active || !FindBunlde(entry.Bundles)) continue;
         auto picture = download(entry.Image, eng::DownloadLimits::picture());
-        co_await eng::until([picture] { return picture->done(); });
+        co_await downloaded(*picture);
         if (!picture->error().empty()) continue;
         eng::DecodedImage decoded = eng::decodeImage(picture->body());
         if (!decoded.error.empty()) continue;

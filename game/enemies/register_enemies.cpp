@@ -1,12 +1,17 @@
 #include "game/enemies/register_enemies.h"
 
 #include "engine/core/registry.h"
+#include "game/enemies/destroy_me.h"
 #include "game/enemies/enemy_ai.h"
+#include "game/enemies/enemy_animations.h"
+#include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_master.h"
 #include "game/enemies/enemy_nac_destination_reached.h"
 #include "game/enemies/enemy_nav_pause.h"
 #include "game/enemies/enemy_nav_persue.h"
 #include "game/enemies/enemy_nav_wander.h"
+#include "game/enemies/enemy_rag_doll_activitation.h"
+#include "game/enemies/enemy_take_damage.h"
 
 namespace rotline {
 
@@ -17,6 +22,12 @@ void registerEnemiesComponents(eng::Registry& registry) {
     registry.add<Enemy_NavPause>("Enemy_NavPause");
     registry.add<EnemyNac_DestinationReached>("EnemyNac_DestinationReached");
     registry.add<EnemyAI>("EnemyAI");
+    registry.add<Enemy_TakeDamage>("Enemy_TakeDamage");
+    registry.add<Enemy_Health>("Enemy_Health");
+    registry.add<Enemy_RagDollActivitation>("Enemy_RagDollActivitation");
+    registry.add<Enemy_Animations>("Enemy_Animations");
+    registry.add<destroyMe>("destroyMe");
+    registry.addReset([] { Enemy_Health::KillsCounter = 0; });
 }
 
 }  // namespace rotline

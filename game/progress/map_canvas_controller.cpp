@@ -33,9 +33,10 @@ MapCanvasController* MapCanvasController::Instance() {
 void MapCanvasController::onCreate() {
     if (!playerTransform) eng::logError("You must specify the player transform");
     mapRect = getComponent<eng::ui::RectTransform>();
-    innerMap = object().getComponentInChildren<InnerMap>();
-    mapArrow = object().getComponentInChildren<MapArrow>();
-    markerGroup = object().getComponentInChildren<MarkerGroup>();
+    // At creation the children are not yet activated, so look at inactive ones too.
+    innerMap = object().getComponentInChildren<InnerMap>(true);
+    mapArrow = object().getComponentInChildren<MapArrow>(true);
+    markerGroup = object().getComponentInChildren<MarkerGroup>(true);
     if (!innerMap) eng::logError("InnerMap component is missing from children");
     if (!mapArrow) eng::logError("MapArrow component is missing from children");
     if (!markerGroup) eng::logError("MerkerGroup component is missing. It must be a child of InnerMap");

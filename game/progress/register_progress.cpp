@@ -6,8 +6,12 @@
 #include "game/progress/dont_destroy_on_load.h"
 #include "game/progress/fading.h"
 #include "game/progress/fill_animation.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/game_manager_references.h"
 #include "game/progress/game_ui_manager.h"
 #include "game/progress/key_press_paused.h"
+#include "game/progress/level_complete.h"
+#include "game/progress/level_manager.h"
 #include "game/progress/map_canvas_controller.h"
 #include "game/progress/map_marker.h"
 #include "game/progress/map_parts.h"
@@ -32,10 +36,20 @@ void registerProgressComponents(eng::Registry& registry) {
     registry.add<InnerMap>("InnerMap");
     registry.add<MarkerGroup>("MarkerGroup");
     registry.add<MapArrow>("MapArrow");
+    registry.add<LevelManager>("LevelManager");
+    registry.add<GameManager>("GameManager");
+    registry.add<LevelComplete>("LevelComplete");
+    registry.add<GameManager_References>("GameManager_References");
     registry.addReset([] {
         DontDestroyOnLoad::created = false;
         MapCanvasController::_instance = {};
         PreferencesReset::run();
+        LevelManager::instance = {};
+        GameManager::instance = {};
+        GameManager_References::_PlayerTag.clear();
+        GameManager_References::_Detect.clear();
+        GameManager_References::_EnemyTag.clear();
+        GameManager_References::_Player = {};
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -57,12 +58,30 @@ nlohmann::json readJson(const std::filesystem::path& file) {
 
 TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
     for (const char* args : {"--frobnicate", "--seconds", "--seconds -3", "--frames 2.5", "--level 0",
-                             "--fixed-dt 0.5", "--seconds 1 --frames 3", "--input-script /nonexistent.json"}) {
+                             "--fixed-dt 0.5", "--seconds 1 --frames 3", "--input-script /nonexistent.json",
+                             "--screenshot shot.png", "--at 2", "--at -1 --screenshot shot.png", "--width 10",
+                             "--height big", "--headless --screenshot shot.png --at 1"}) {
         Outcome run = rotline(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << ": " << run.output;
         EXPECT_EQ(run.output.rfind("rotline: ", 0), 0u) << run.output;
     }
+}
+
+TEST(CommandLine, WithoutADisplayTheGameSaysSoOnceAndRunsOnTheNullRenderer) {
+    testing_support::TempDir data;
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    Outcome run = rotline("--fixed-dt 0.02 --frames 3 --data-dir " + data.path().string());
+    Outcome shot = rotline("--fixed-dt 0.02 --screenshot x.png --at 0 --data-dir " + data.path().string());
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = run.output.find("info: window: ", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << run.output;
+    EXPECT_NE(run.output.find("running with the null renderer"), std::string::npos) << run.output;
+    EXPECT_EQ(shot.exitCode, 1) << shot.output;
+    EXPECT_NE(shot.output.find("rotline: --screenshot needs a window"), std::string::npos) << shot.output;
 }
 
 TEST(CommandLine, AStartSceneThatDoesNotLoadIsFatal) {

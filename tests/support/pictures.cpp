@@ -8,13 +8,13 @@
 
 namespace testing_support {
 
-std::string pngBytes(int width, int height) {
+std::string pngBytes(int width, int height, bool grey) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4, 255);
+    image.format = grey ? PNG_FORMAT_GRAY : PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image), 255);
     png_alloc_size_t size = 0;
     png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
     std::string out(size, '\0');

@@ -4,7 +4,8 @@
 
 namespace testing_support {
 
-std::string pngBytes(int width, int height);
+// A grey PNG when `grey`, else RGBA.
+std::string pngBytes(int width, int height, bool grey = false);
 std::string jpegBytes(int width, int height);
 
 }  // namespace testing_support

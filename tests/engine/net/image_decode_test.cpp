@@ -9,7 +9,7 @@ using testing_support::jpegBytes;
 using testing_support::pngBytes;
 
 TEST(ImageDecode, ReadsPngAndJpegAsRgbaOfTheirSize) {
-    for (const std::string& bytes : {pngBytes(3, 2), jpegBytes(3, 2)}) {
+    for (const std::string& bytes : {pngBytes(3, 2), pngBytes(3, 2, true), jpegBytes(3, 2)}) {
         eng::DecodedImage d = eng::decodeImage(bytes);
         ASSERT_EQ(d.error, "");
         EXPECT_EQ(d.pixels.width, 3);

@@ -78,6 +78,23 @@ TEST_F(FloatingBody, NonFiniteForcesAreRefusedWithAnErrorNamingTheObject) {
     EXPECT_EQ(s.t.log().countContaining("[/Body] refused a"), 2u);
 }
 
+TEST(Bodies, APositionThatIsNotAFiniteNumberIsRefusedAndTheObjectPutBack) {
+    PhysicsScene s;
+    s.floor();
+    eng::Rigidbody& ball = s.ball("Ball", {0, 0.5f, 0});
+    eng::SceneObject& wall = s.box("Wall", {5, 1, 0}, {1, 2, 1});
+    s.t.run(0.5);
+    Vec3 before = ball.transform().position();
+    ball.transform().setPosition({std::nanf(""), 0, 0});
+    wall.transform().setPosition({INFINITY, 0, 0});
+    s.t.frames(3);
+    for (auto& l : s.t.log().lines()) printf("LOG %s\n", l.text.c_str());
+    EXPECT_EQ(ball.transform().position(), before);
+    EXPECT_EQ(wall.transform().position(), (Vec3{5, 1, 0}));
+    EXPECT_EQ(s.t.log().countContaining("[/Ball] refused a position"), 1u);
+    EXPECT_EQ(s.t.log().countContaining("[/Wall] refused a position"), 1u);
+}
+
 TEST(Bodies, AnExplosionPushesBodiesInsideItsRadiusAwayAndUpAndLeavesOthers) {
     PhysicsScene s;
     eng::Rigidbody& near = s.ball("Near", {2, 0, 0});

@@ -84,6 +84,37 @@ TEST_F(Screenshots, TheLoadingSceneFillsItsBarFromTheLeft) {
     EXPECT_TRUE(dark(at(p, 250, 500)));
 }
 
+TEST_F(Screenshots, TheShowcaseShowsItsWorldItsHudAndRadarIconsWhereTheTargetsAre) {
+    eng::Pixels p = shoot("Showcase", 2);
+    EXPECT_GT(countIn(p, 30, 25, 300, 65, light), 1500);  // "SHOWCASE"
+    EXPECT_TRUE(reddish(at(p, 100, 677)));                // health bar filled to 0.7 of 360 units
+    EXPECT_FALSE(reddish(at(p, 370, 677)));
+    // The radar's centre is at (1150, 130), its icons 93 pixels out at full range (10 m):
+    // one walker 5 m ahead of the player, one 5 m to the right, none behind or to the left.
+    EXPECT_TRUE(light(at(p, 1150, 84)));
+    EXPECT_TRUE(light(at(p, 1196, 130)));
+    EXPECT_FALSE(light(at(p, 1104, 130)));
+    EXPECT_FALSE(light(at(p, 1150, 176)));
+    Rgb arrow = at(p, 1150, 130);
+    EXPECT_TRUE(arrow.r > 200 && arrow.g > 120 && arrow.b < 80);
+    // The walker ahead stands in the middle of the view, lit green.
+    Rgb body = at(p, 640, 470);
+    EXPECT_TRUE(body.g > body.r && body.g > body.b && body.g > 60);
+}
+
+TEST_F(Screenshots, ShowTheTouchControlsOnlyWhenAskedFor) {
+    eng::Pixels desktop = shoot("Showcase", 0.5);
+    eng::Pixels touch = shoot("Showcase", 0.5, "--touch");
+    // The movement stick, a pale ring and knob, is centred 200 units in from the lower left corner.
+    auto brightness = [](const eng::Pixels& p) {
+        long sum = 0;
+        for (int y = 390; y < 650; ++y)
+            for (int x = 70; x < 330; ++x) sum += at(p, x, y).r + at(p, x, y).g + at(p, x, y).b;
+        return sum / (260 * 260 * 3);
+    };
+    EXPECT_GT(brightness(touch), brightness(desktop) + 25);
+}
+
 TEST_F(Screenshots, FollowTheWindowSize) {
     eng::Pixels p = shoot("LoadingScene", 0.5, "--width 640 --height 360");
     EXPECT_EQ(p.width, 640);

@@ -1,0 +1,124 @@
+// The chase of the shared scene at 100 and 400 agents, ours beside the floor; the
+// bake and its cached load; rays against the populated level.
+#include <DetourNavMesh.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "bench/figures.h"
+#include "bench/nav_chase.h"
+#include "engine/nav/nav_cache.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRays = 100000;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+template <class Chase>
+bench::FrameCosts run(int agents) {
+    Chase chase(agents);
+    bench::FrameCosts costs;
+    for (int i = 0; i < bench::ChaseScene::get().frames; ++i) {
+        auto begin = Clock::now();
+        chase.frame();
+        costs.ms.push_back(ms(Clock::now() - begin));
+    }
+    return costs;
+}
+
+// The medians of the runs so far, for the ratios of the cases that follow.
+double ours100 = 0, ours400 = 0;
+
+void chase100_ms(benchmark::State& state) {
+    for (auto _ : state) {
+        ours100 = run<bench::OurChase>(100).median();
+        state.SetIterationTime(ours100 / 1e3);
+    }
+}
+
+void chase100_floor_ms(benchmark::State& state) {
+    for (auto _ : state) {
+        double floor = run<bench::FloorChase>(100).median();
+        state.SetIterationTime(floor / 1e3);
+        state.counters["chase100_ratio"] = ours100 / floor;
+    }
+}
+
+void chase400_ms(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::FrameCosts costs = run<bench::OurChase>(400);
+        ours400 = costs.median();
+        state.SetIterationTime(ours400 / 1e3);
+        state.counters["chase400_p95_ms"] = costs.p95();
+        state.counters["chase400_over_100"] = ours400 / ours100;
+    }
+}
+
+void chase400_floor_ms(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::FrameCosts costs = run<bench::FloorChase>(400);
+        state.SetIterationTime(costs.median() / 1e3);
+        state.counters["chase400_floor_p95_ms"] = costs.p95();
+        state.counters["chase400_ratio"] = ours400 / costs.median();
+    }
+}
+
+void bake_ms(benchmark::State& state) {
+    const bench::ChaseScene& scene = bench::ChaseScene::get();
+    eng::NavInput level = scene.level();
+    for (auto _ : state) benchmark::DoNotOptimize(eng::bakeNavMesh(level, scene.navmesh).data);
+}
+
+// A later run of the game: the bake is on disk, read, checked and handed to Detour.
+void bake_cached_ms(benchmark::State& state) {
+    const bench::ChaseScene& scene = bench::ChaseScene::get();
+    eng::NavInput level = scene.level();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "rotline-bench-navcache";
+    std::uint64_t key = level.hash(scene.navmesh);
+    {
+        eng::NavCache warm;
+        warm.setFolder(folder);
+        warm.store(key, bench::chaseNavMesh());
+    }
+    for (auto _ : state) {
+        eng::NavCache cache;
+        cache.setFolder(folder);
+        eng::NavMeshData data = *cache.find(key);
+        dtNavMesh* mesh = dtAllocNavMesh();
+        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data->size()), DT_ALLOC_PERM));
+        std::memcpy(copy, data->data(), data->size());
+        mesh->init(copy, static_cast<int>(data->size()), DT_TILE_FREE_DATA);
+        dtFreeNavMesh(mesh);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+template <class Chase>
+void rays(benchmark::State& state, const char* counter) {
+    Chase chase(400);
+    for (int i = 0; i < 60; ++i) chase.frame();
+    for (auto _ : state) {
+        auto begin = Clock::now();
+        benchmark::DoNotOptimize(chase.castRays(kRays));
+        double seconds = ms(Clock::now() - begin) / 1e3;
+        state.SetIterationTime(seconds);
+        state.counters[counter] = kRays / seconds;
+    }
+}
+
+void rays100k_ms(benchmark::State& state) { rays<bench::OurChase>(state, "rays_per_s"); }
+void rays100k_floor_ms(benchmark::State& state) { rays<bench::FloorChase>(state, "rays_per_s_floor"); }
+
+}  // namespace
+
+FIGURE_MANUAL(chase100_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase100_floor_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase400_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase400_floor_ms, benchmark::kMillisecond, 1);
+FIGURE(bake_ms, benchmark::kMillisecond);
+FIGURE(bake_cached_ms, benchmark::kMillisecond);
+FIGURE_MANUAL(rays100k_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(rays100k_floor_ms, benchmark::kMillisecond, 1);

@@ -1,0 +1,42 @@
+#pragma once
+// The chase run twice over: on our engine, and as the floor, the same work written
+// straight on Bullet and DetourCrowd.
+#include <memory>
+
+#include "bench/nav_chase_scene.h"
+
+namespace bench {
+
+class OurChase {
+public:
+    explicit OurChase(int agents);
+    ~OurChase();
+    void frame();
+    int castRays(int count);  // hits
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+class FloorChase {
+public:
+    explicit FloorChase(int agents);
+    ~FloorChase();
+    void frame();
+    int castRays(int count);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The navmesh both runs walk on, baked once per process.
+const eng::NavMeshData& chaseNavMesh();
+// The same random rays for both: from across the level at waist height, 50 m long.
+struct ChaseRay {
+    eng::Vec3 from, direction;
+};
+const std::vector<ChaseRay>& chaseRays(int count);
+
+}  // namespace bench

@@ -1,0 +1,152 @@
+// Rendered frames under a real GL context (run it under Xvfb: xvfb-run -s "-screen 0
+// 1280x720x24" bench_render): the CPU cost of a frame's culling, batching and submission,
+// and its draw calls, for a level-sized scene and for the showcase.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <epoxy/gl.h>
+
+#include "bench/figures.h"
+#include "engine/core/scene.h"
+#include "engine/platform/standard_services.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/settings_service.h"
+#include "game/register.h"
+
+namespace {
+
+// The window, with presenting left out of the timed part: the GPU's own work is not the figure.
+class Unpresented : public eng::RenderTarget {
+public:
+    explicit Unpresented(eng::Window& window) : window_(window) {}
+    eng::ScreenSize drawableSize() const override { return window_.drawableSize(); }
+    void present() override {}
+    void release() { releaseDrawing(); }
+
+private:
+    eng::Window& window_;
+};
+
+struct RenderedWorld {
+    eng::World world;
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "rotline-bench-render";
+    std::unique_ptr<Unpresented> target;
+    bool ready = false;
+
+    RenderedWorld() {
+        world.clock().setDeterministic(0.02);
+        rotline::registerGameComponents(eng::Registry::instance());
+        eng::installStandardServices(world);
+        world.service<eng::Settings>().open(data);
+        std::string problem;
+        auto& window = world.service<eng::Window>();
+        if (!window.open({}, problem)) {
+            std::fprintf(stderr, "bench_render: %s (run it under xvfb-run)\n", problem.c_str());
+            return;
+        }
+        target = std::make_unique<Unpresented>(window);
+        ready = world.service<eng::Renderer>().attach(*target, problem);
+        if (!ready) std::fprintf(stderr, "bench_render: %s\n", problem.c_str());
+    }
+    ~RenderedWorld() {
+        if (target) target->release();
+        world.service<eng::Window>().close();
+        std::filesystem::remove_all(data);
+    }
+
+    void prop(const char* mesh, eng::Color color, eng::Vec3 at, eng::Vec3 size) {
+        auto& o = world.createObject("Prop");
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(size);
+        auto& r = o.addComponent<eng::MeshRenderer>();
+        r.mesh.name = mesh;
+        r.color = color;
+    }
+
+    // 200 m of terrain, 300 props of four kinds, 100 characters of four parts, a sun and lamps.
+    void buildLevel() {
+        world.setActiveScene(world.addScene(std::make_unique<eng::Scene>("Level")));
+        auto& camera = world.createObject("Camera");
+        camera.transform().setPosition({0, 2, -60});
+        camera.transform().setEulerAngles({8, 0, 0});
+        camera.addComponent<eng::Camera>().farClipPlane = 300;
+        auto& sun = world.createObject("Sun");
+        sun.transform().setEulerAngles({50, -30, 0});
+        sun.addComponent<eng::Light>().lightType = eng::LightType::Directional;
+        prop("terrain(size=200 height=6 cells=96)", {0.35f, 0.4f, 0.3f, 1}, {0, -1, 0}, {1, 1, 1});
+        eng::Random random(7);
+        const char* kinds[] = {"box", "cylinder", "sphere", "capsule"};
+        for (int i = 0; i < 300; ++i)
+            prop(kinds[i % 4], {0.5f, 0.4f, 0.3f, 1}, {random.range(-95.f, 95.f), 0.5f, random.range(-95.f, 95.f)},
+                 {random.range(0.5f, 3.f), random.range(0.5f, 3.f), random.range(0.5f, 3.f)});
+        eng::TemplateRef walker{"models/walker"};
+        for (int i = 0; i < 100; ++i)
+            eng::instantiate(walker, {random.range(-60.f, 60.f), 0, random.range(-40.f, 80.f)}, eng::Quat::identity());
+        for (int i = 0; i < 6; ++i) {
+            auto& lamp = world.createObject("Lamp");
+            lamp.transform().setPosition({i * 20.f - 50, 3, 0});
+            lamp.addComponent<eng::Light>().range = 15;
+        }
+        world.step();
+    }
+
+    // The renderer's part of one frame, timed; the GPU is then let catch up, untimed.
+    double renderSeconds() {
+        auto begin = std::chrono::steady_clock::now();
+        world.service<eng::Renderer>().render();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        glFinish();
+        return took.count();
+    }
+};
+
+void measure(benchmark::State& state, RenderedWorld& w, const char* drawCalls) {
+    if (!w.ready) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(w.renderSeconds());
+    state.counters[drawCalls] = static_cast<double>(w.world.service<eng::Renderer>().lastDrawCalls());
+}
+
+// Culling and batching alone: what the frame costs before any GL call.
+void level_frame_build_ms(benchmark::State& state) {
+    RenderedWorld w;
+    if (!w.ready) return state.SkipWithError("no GL window");
+    w.buildLevel();
+    auto& renderer = w.world.service<eng::Renderer>();
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(renderer.buildWorld());
+        benchmark::DoNotOptimize(renderer.buildFlat());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+}
+
+void level_frame_cpu_ms(benchmark::State& state) {
+    RenderedWorld w;
+    if (w.ready) w.buildLevel();
+    measure(state, w, "level_draw_calls");
+}
+
+void showcase_frame_cpu_ms(benchmark::State& state) {
+    RenderedWorld w;
+    if (w.ready) {
+        eng::Scenes::loadNow("Showcase");
+        for (int i = 0; i < 30; ++i) w.world.step();
+    }
+    measure(state, w, "showcase_draw_calls");
+}
+
+}  // namespace
+
+FIGURE_MANUAL(level_frame_build_ms, benchmark::kMillisecond, 50);
+FIGURE_MANUAL(level_frame_cpu_ms, benchmark::kMillisecond, 50);
+FIGURE_MANUAL(showcase_frame_cpu_ms, benchmark::kMillisecond, 50);

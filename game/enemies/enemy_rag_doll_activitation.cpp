@@ -1,0 +1,28 @@
+#include "game/enemies/enemy_rag_doll_activitation.h"
+
+namespace rotline {
+
+// Bones sit below the enemy's root, where its hub is.
+void Enemy_RagDollActivitation::onEnable() {
+    EnemyMaster = transform().root().object().getComponent<Enemy_Master>();
+    myCollider = getComponent<eng::Collider>();
+    myRigidBody = getComponent<eng::Rigidbody>();
+    EnemyMaster->EventEnemyDie.subscribe(this, &Enemy_RagDollActivitation::ActivateRagdoll);
+}
+
+void Enemy_RagDollActivitation::onDisable() {
+    if (EnemyMaster) EnemyMaster->EventEnemyDie.unsubscribe(this, &Enemy_RagDollActivitation::ActivateRagdoll);
+}
+
+void Enemy_RagDollActivitation::ActivateRagdoll() {
+    if (myRigidBody) {
+        myRigidBody->isKinematic = false;
+        myRigidBody->useGravity = true;
+    }
+    if (myCollider) {
+        myCollider->setTrigger(false);
+        myCollider->setEnabled(true);
+    }
+}
+
+}  // namespace rotline

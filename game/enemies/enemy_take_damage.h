@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/describe.h"
+#include "game/enemies/enemy_master.h"
+
+namespace rotline {
+
+// The one place weapons hurt an enemy: scales the damage and hands it to the hub.
+class Enemy_TakeDamage : public eng::Component {
+public:
+    eng::Ref<Enemy_Master> EnemyMaster;
+    int damagemultiplier = 1;
+    bool ShouldRemoveCollider = false;
+
+    void onEnable() override;
+    void onDisable() override;
+    void ProcessDamage(int damage);
+    void RemoveThis();
+
+    static void describe(eng::Describe<Enemy_TakeDamage>& d) {
+        d.field("EnemyMaster", &Enemy_TakeDamage::EnemyMaster)
+            .field("damagemultiplier", &Enemy_TakeDamage::damagemultiplier)
+            .field("ShouldRemoveCollider", &Enemy_TakeDamage::ShouldRemoveCollider)
+            .op("ProcessDamage", &Enemy_TakeDamage::ProcessDamage)
+            .op("RemoveThis", &Enemy_TakeDamage::RemoveThis);
+    }
+};
+
+}  // namespace rotline

@@ -1,0 +1,18 @@
+#include "game/health/register_health.h"
+
+#include "engine/core/registry.h"
+#include "game/health/player_health.h"
+#include "game/health/player_health2.h"
+#include "game/health/player_master.h"
+
+namespace rotline {
+
+void registerHealthComponents(eng::Registry& registry) {
+    registry.add<Player_Master>("Player_Master");
+    registry.add<Player_Health>("Player_Health");
+    registry.add<Player_Death>("Player_Death");
+    registry.add<Player_Master2>("Player_Master2");
+    registry.add<Player_Health2>("Player_Health2");
+}
+
+}  // namespace rotline

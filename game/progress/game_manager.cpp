@@ -1,0 +1,144 @@
+#include "game/progress/game_manager.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "game/ads/ammo_rewards.h"
+#include "game/ads/brantlow_games_sdk.h"
+#include "game/progress/preferences.h"
+
+namespace rotline {
+namespace {
+
+// The interstitial wrapper, when there is one and the player has not bought ads off.
+BrantlowGamesSdk* adsToShow() {
+    BrantlowGamesSdk* sdk = BrantlowGamesSdk::instance.get();
+    return sdk && Preferences::Instance().Ads() == 0 ? sdk : nullptr;
+}
+
+void pauseSound(bool paused) { eng::Audio::current().setPaused(paused); }
+
+}  // namespace
+
+eng::Ref<GameManager> GameManager::instance;
+
+void GameManager::onCreate() { instance = eng::Ref<GameManager>(this); }
+
+void GameManager::onStart() {
+    eng::Time::setTimeScale(1);
+    pauseSound(false);
+    pnPleaseWait->setActive(false);
+    if (!levelManager) levelManager = LevelManager::instance;
+    if (auto* ads = adsToShow()) ads->ShowIntersital();
+    textcash->text = std::to_string(Preferences::Instance().Cash());
+}
+
+void GameManager::btn_pause() {
+    eng::Time::setTimeScale(0);
+    pauseSound(true);
+    pnGamePlay->setActive(false);
+    pnPause->setActive(true);
+    if (auto* ads = adsToShow()) ads->ShowIntersitalPause();
+}
+
+void GameManager::btn_resume() {
+    eng::Time::setTimeScale(1);
+    pnGamePlay->setActive(true);
+    pnPause->setActive(false);
+    pauseSound(false);
+}
+
+void GameManager::btn_resume2() {
+    eng::Time::setTimeScale(1);
+    pnGamePlay->setActive(true);
+    Pnthanks->setActive(false);
+}
+
+void GameManager::btn_video() {
+    if (AmmoRewards* rewards = AmmoRewards::instance.get()) rewards->ShowAmmoRewardedAd();
+}
+
+void GameManager::btn_Next() {
+    Preferences& prefs = Preferences::Instance();
+    if (prefs.Level() < levelManager->levelCount()) prefs.Level(prefs.Level() + 1);
+    eng::logInfo(std::to_string(prefs.Level()));
+    leaveForLoading();
+}
+
+void GameManager::btn_Replay() { leaveForLoading(); }
+
+// The loading scene loads the gameplay scene again, on whatever Level now says.
+void GameManager::leaveForLoading() {
+    pnPleaseWait->setActive(true);
+    eng::Scenes::load("LoadingScene");
+}
+
+void GameManager::btn_MainMenu() {
+    eng::Time::setTimeScale(1);
+    startSequence(toMainMenu());
+}
+
+eng::Sequence GameManager::toMainMenu() {
+    eng::Time::setTimeScale(1);
+    pnPleaseWait->setActive(true);
+    co_await eng::wait(0.5);
+    eng::Scenes::load("MainMenu");
+}
+
+// Whichever of the game over and the level completion comes first decides the end.
+void GameManager::GameOver() {
+    if (isOver) return;
+    isOver = true;
+    eng::logInfo("Game Over Fun");
+    if (isCompleted) return;
+    pnGameOver->setActive(true);
+    pnGamePlay->setActive(false);
+    if (auto* ads = adsToShow()) ads->ShowIntersital();
+    pauseSound(true);
+}
+
+void GameManager::LevelComplete() {
+    if (isCompleted) return;
+    isCompleted = true;
+    if (!isOver) startSequence(levelCompleted());
+}
+
+eng::Sequence GameManager::levelCompleted() {
+    Preferences& prefs = Preferences::Instance();
+    int levels = levelManager->levelCount();
+    if (prefs.Level() == prefs.LevelUnlock() && prefs.LevelUnlock() < levels) prefs.LevelUnlock(prefs.LevelUnlock() + 1);
+    co_await eng::wait(5);
+    pnGamePlay->setActive(false);
+    pnLevelComplete->setActive(true);
+    if (prefs.Level() >= levels) nextButton->setActive(false);
+    if (auto* ads = adsToShow()) ads->ShowRewardedComplete();
+    pauseSound(true);
+}
+
+void GameManager::AmmoEmpty() {
+    eng::Time::setTimeScale(0);
+    pauseSound(true);
+    PnAmmo->setActive(true);
+    pnGamePlay->setActive(false);
+}
+
+// The game stays frozen behind the thanks panel until btn_resume2.
+void GameManager::ShowThanks() {
+    pauseSound(false);
+    Preferences& prefs = Preferences::Instance();
+    prefs.TotalAmmo(prefs.TotalAmmo() + 100);
+    pickRewardedAmmo(100);
+    pnfailed->setActive(false);
+    Pnthanks->setActive(true);
+    PnAmmo->setActive(false);
+    pnGamePlay->setActive(true);
+}
+
+void GameManager::pickRewardedAmmo(int) {}
+
+void GameManager::ShowFailed() {
+    pnfailed->setActive(true);
+    PnAmmo->setActive(false);
+}
+
+}  // namespace rotline

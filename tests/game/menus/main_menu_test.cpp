@@ -1,0 +1,125 @@
+#include "menu_test.h"
+
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+#include "game/menus/level_selection.h"
+
+namespace {
+
+using testing_support::MenuTest;
+
+const std::string kDetails = "/Canvas/panel_weapons/Details/Detail";
+const std::string kEquip3 = "/Canvas/panel_weapons/Details/Detail3/Owned/weapon3";
+const std::string kEquip0 = "/Canvas/panel_weapons/Details/Detail0/Owned/weapon0";
+
+TEST_F(MenuTest, TheFirstWeaponTileOpensTheWeaponsPageWithItsDetailsAndHidesNoOtherPage) {
+    loadMenu();
+    at(kDetails + "5").setActive(true);  // a page left open by the scene stays open: the first click hides nothing
+    ASSERT_TRUE(tap("/Canvas/MainMenu/Play"));  // bound to the first tile
+    EXPECT_FALSE(shown("/Canvas/MainMenu"));
+    EXPECT_TRUE(shown("/Canvas/panel_weapons"));
+    EXPECT_TRUE(shown(kDetails + "0"));
+    EXPECT_TRUE(shown(kDetails + "5"));
+}
+
+TEST_F(MenuTest, ClickingTheSameTileTwiceKeepsItsPageAndAnotherTileSwitchesPages) {
+    loadMenu();
+    tap("/Canvas/MainMenu/Play");  // the menu's play button opens the first weapon
+    EXPECT_TRUE(shown(kDetails + "0"));
+    tap("/Canvas/panel_weapons/Tiles/0");
+    EXPECT_TRUE(shown(kDetails + "0"));
+    tap("/Canvas/panel_weapons/Tiles/16");
+    EXPECT_FALSE(shown(kDetails + "0"));
+    EXPECT_TRUE(shown(kDetails + "16"));
+}
+
+TEST_F(MenuTest, EquippingGreysTheNewEquipButtonFreesTheOldOneAndStoresItsName) {
+    prefs.Weapon(3, 1);
+    loadMenu();
+    tap("/Canvas/MainMenu/Play");
+    tap("/Canvas/panel_weapons/Tiles/3");
+    ASSERT_TRUE(shown(kEquip3));  // owned: the shop list showed its equip button
+    tap(kEquip3);
+    EXPECT_EQ(prefs.EquipWeaponId(), "weapon3");
+    EXPECT_FALSE(button(kEquip3).interactable);
+    EXPECT_TRUE(button(kEquip0).interactable);
+    EXPECT_TRUE(shown("/Canvas/panelLevel"));  // the shop's equip goes on to the level page
+}
+
+TEST_F(MenuTest, TheLevelGridOpensTheUnlockedLevelsAndLocksTheRest) {
+    struct Case {
+        int unlocked;
+        bool multipleLocks;
+        std::vector<bool> open;
+    };
+    for (const Case& c : {Case{1, false, {true, false, false}}, Case{2, true, {true, true, false}}, Case{3, false, {true, true, true}}}) {
+        prefs.LevelUnlock(c.unlocked);
+        ASSERT_TRUE(eng::Scenes::loadNow("MainMenu"));
+        auto* grid = at("/LevelSelection").getComponent<rotline::LevelSelection>();
+        grid->multipleLocks = c.multipleLocks;
+        grid->multipleLockSprite = {"circle", "arrow", "soft"};
+        t.frames(1);
+        tap("/Canvas/MainMenu/Play");
+        tap("/Canvas/panel_weapons/Play");
+        t.frames(1);
+        for (std::size_t j = 0; j < 3; ++j) {
+            std::string level = "/Canvas/panelLevel/Grid/Level" + std::to_string(j + 1);
+            SCOPED_TRACE(level + " with LevelUnlock " + std::to_string(c.unlocked));
+            EXPECT_EQ(button(level).enabled(), c.open[j]);
+            EXPECT_EQ(shown(level + "/lock"), !c.open[j]);
+            if (!c.open[j]) {
+                EXPECT_EQ(at(level + "/lock").getComponent<eng::ui::Image>()->sprite, c.multipleLocks ? grid->multipleLockSprite[j] : "ring");
+            }
+        }
+    }
+}
+
+TEST_F(MenuTest, ALevelNeedsFiftyRoundsToStart) {
+    for (int ammo : {49, 50}) {
+        prefs.Level(1);
+        prefs.LevelUnlock(2);
+        prefs.TotalAmmo(ammo);
+        loadMenu();
+        tap("/Canvas/MainMenu/Play");
+        tap("/Canvas/panel_weapons/Play");
+        t.frames(1);
+        tapAndStep("/Canvas/panelLevel/Grid/Level2");
+        SCOPED_TRACE(ammo);
+        EXPECT_EQ(prefs.Level(), ammo < 50 ? 1 : 2);
+        EXPECT_EQ(eng::Scenes::activeName(), ammo < 50 ? "MainMenu" : "LoadingScene");
+        if (ammo < 50) {
+            EXPECT_TRUE(shown("/Canvas/panel_ammo"));
+        }
+    }
+}
+
+TEST_F(MenuTest, TheExitDialogQuitsOrReturnsToTheMainPage) {
+    loadMenu();
+    tap("/Canvas/MainMenu/Exit");
+    EXPECT_TRUE(shown("/Canvas/exit_Panel"));
+    tap("/Canvas/exit_Panel/No");
+    EXPECT_FALSE(shown("/Canvas/exit_Panel"));
+    EXPECT_TRUE(shown("/Canvas/MainMenu"));
+    tap("/Canvas/MainMenu/Exit");
+    tap("/Canvas/exit_Panel/Yes");
+    EXPECT_TRUE(t.log().contains("quit requested"));
+}
+
+TEST_F(MenuTest, TheStoreButtonsOpenOnlyTheGamesOwnStoreLinks) {
+    loadMenu();
+    tap("/Canvas/MainMenu/Rate");
+    tap("/Canvas/MainMenu/MoreGames");
+    EXPECT_TRUE(t.log().contains("open link: market://details?id=com.brantlowgames.rotline"));
+    EXPECT_TRUE(t.log().contains("open link: market://search?q=pub:Brantlow+Games"));
+    EXPECT_EQ(t.log().count(eng::LogLevel::Warn), 0u);
+}
+
+TEST_F(MenuTest, TheMenuStartsTheClockAndShowsTheAmmunition) {
+    prefs.TotalAmmo(321);
+    eng::Time::setTimeScale(0);
+    loadMenu();
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_EQ(text("/Canvas/AmmoLabel"), "321");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "engine/store/settings_service.h"
+#include "engine/core/registry.h"
+#include "menu_test.h"
+
+namespace {
+
+using testing_support::MenuTest;
+
+const std::string kEntry1 = "/Canvas/panel_weapons/Details/Detail1";  // the Revolver, 300
+
+struct Shop : MenuTest {
+    void openWeapon(int n) {
+        tap("/Canvas/MainMenu/Play");
+        tap("/Canvas/panel_weapons/Tiles/" + std::to_string(n));
+    }
+};
+
+TEST_F(Shop, AWeaponCostsExactlyItsPrice) {
+    struct Case {
+        int cash;
+        bool bought;
+    };
+    for (Case c : {Case{300, true}, Case{299, false}}) {
+        prefs.Weapon(1, 0);
+        prefs.Cash(c.cash);
+        loadMenu();
+        openWeapon(1);
+        tap(kEntry1 + "/weapon1");
+        SCOPED_TRACE(c.cash);
+        EXPECT_EQ(prefs.Cash(), c.bought ? 0 : c.cash);
+        EXPECT_EQ(prefs.Weapon(1), c.bought ? 1 : 0);
+        EXPECT_EQ(text("/Canvas/CashLabel"), std::to_string(prefs.Cash()));
+        EXPECT_EQ(shown(kEntry1 + "/weapon1"), !c.bought);
+        EXPECT_EQ(shown(kEntry1 + "/Owned/weapon1"), c.bought);
+        EXPECT_EQ(shown(kEntry1 + "/Tick"), c.bought);
+    }
+}
+
+TEST_F(Shop, ABoughtWeaponIsStillOwnedAfterARestart) {
+    prefs.Cash(1000);
+    loadMenu();
+    openWeapon(1);
+    tap(kEntry1 + "/weapon1");
+    // A restart: the record is read again from the settings file.
+    eng::Registry::instance().resetClassState();
+    t.world().service<eng::Settings>().open(t.dataDir());
+    EXPECT_EQ(rotline::Preferences::Instance().Weapon(1), 1);
+    EXPECT_EQ(rotline::Preferences::Instance().Cash(), 700);
+    loadMenu();
+    openWeapon(1);
+    EXPECT_FALSE(shown(kEntry1 + "/weapon1"));
+    EXPECT_TRUE(shown(kEntry1 + "/Owned/weapon1"));
+    EXPECT_TRUE(shown(kEntry1 + "/Tick"));
+}
+
+TEST_F(Shop, EveryBuyCommitsThePriceAndTheGoodsTogether) {
+    prefs.Cash(2000);
+    loadMenu();
+    openWeapon(1);
+    prefs.Score(1);  // the first commit of a file syncs more than later ones
+    std::uint64_t before = eng::StoredSettings::syncCount();
+    prefs.Score(2);
+    const std::uint64_t oneCommit = eng::StoredSettings::syncCount() - before;
+    for (const char* buy : {"/Canvas/panel_weapons/Details/Detail1/weapon1", "/Canvas/panel_weapons/Supplies/BuyBombs",
+                            "/Canvas/panel_weapons/Supplies/BuyAmmo"}) {
+        before = eng::StoredSettings::syncCount();
+        tap(buy);
+        EXPECT_EQ(eng::StoredSettings::syncCount() - before, oneCommit) << buy;
+    }
+    EXPECT_EQ(prefs.Cash(), 2000 - 300 - 200 - 250);
+}
+
+TEST_F(Shop, BombsAndAmmunitionComeInFixedPacksWhateverThePrice) {
+    prefs.Cash(1000);
+    prefs.Bomb(1);
+    prefs.TotalAmmo(5);
+    loadMenu();
+    openWeapon(0);
+    tap("/Canvas/panel_weapons/Supplies/BuyBombs");
+    EXPECT_TRUE(shown("/Canvas/ThanksPanel"));
+    tap("/Canvas/ThanksPanel/Continue");
+    EXPECT_FALSE(shown("/Canvas/ThanksPanel"));
+    tap("/Canvas/panel_weapons/Supplies/BuyAmmo");
+    EXPECT_EQ(prefs.Bomb(), 11);
+    EXPECT_EQ(prefs.TotalAmmo(), 505);
+    EXPECT_EQ(prefs.Cash(), 1000 - 200 - 250);
+    EXPECT_EQ(text("/Canvas/AmmoLabel"), "505");
+}
+
+TEST_F(Shop, APriceThatIsNotADecimalNumberBuysNothingAndNamesTheButton) {
+    prefs.Cash(1000);
+    loadMenu();
+    openWeapon(1);
+    at(kEntry1 + "/weapon1").transform().child(0).object().name = "3OO";
+    tap(kEntry1 + "/weapon1");
+    EXPECT_EQ(prefs.Cash(), 1000);
+    EXPECT_EQ(prefs.Weapon(1), 0);
+    EXPECT_EQ(t.log().count(eng::LogLevel::Warn), 1u);
+    EXPECT_TRUE(t.log().contains("[" + kEntry1 + "/weapon1]"));
+}
+
+TEST_F(Shop, ABuyButtonNotNamedByAWeaponTakesTheCashButMarksNothing) {
+    prefs.Cash(1000);
+    loadMenu();
+    openWeapon(1);
+    at(kEntry1 + "/weapon1").name = "weapon17";
+    tap(kEntry1 + "/weapon17");
+    EXPECT_EQ(prefs.Cash(), 700);
+    for (int n = 0; n < rotline::Preferences::kWeaponCount; ++n) EXPECT_EQ(prefs.Weapon(n), 0) << n;
+}
+
+TEST_F(Shop, AFreshInstallEquipsTheFirstWeapon) {
+    prefs.EquipWeaponId("");
+    loadMenu();
+    EXPECT_EQ(prefs.EquipWeaponId(), "weapon0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shop, APlayerBuysAWeaponEquipsItAndStartsAnOpenLevelWithIt) {
+    prefs.Cash(500);
+    prefs.TotalAmmo(200);
+    loadMenu();
+    openWeapon(1);
+    tap(kEntry1 + "/weapon1");
+    tap(kEntry1 + "/Owned/weapon1");
+    EXPECT_TRUE(shown("/Canvas/panelLevel"));
+    t.frames(1);
+    tapAndStep("/Canvas/panelLevel/Grid/Level1");
+    EXPECT_EQ(eng::Scenes::activeName(), "LoadingScene");
+    EXPECT_EQ(prefs.EquipWeaponId(), "weapon1");
+    EXPECT_EQ(prefs.Level(), 1);
+    EXPECT_EQ(prefs.Cash(), 200);
+}
+
+}  // namespace
