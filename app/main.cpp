@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/input/sdl_desktop_input.h"
 #include "engine/platform/open_link.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/quit.h"
@@ -45,6 +46,15 @@ bool timeIsUp(eng::World& w, const rotline::Options& o) {
     return false;
 }
 
+// Keyboard, mouse and gamepad come with the window, which hands them its events.
+void addDesktopInput(eng::World& world, eng::Window& window) {
+    auto desktop = std::make_unique<eng::SdlDesktopInput>(world.service<eng::Input>());
+    eng::SdlDesktopInput* source = desktop.get();
+    world.service<eng::Input>().addSource(std::move(desktop));
+    window.addListener([source](const SDL_Event& e) { source->handleEvent(e); });
+    source->openGamepads();
+}
+
 // A window drawn with GL, or the null renderer with one info line.
 bool openDisplay(eng::World& world, const rotline::Options& o) {
     std::string problem;
@@ -52,6 +62,7 @@ bool openDisplay(eng::World& world, const rotline::Options& o) {
     if (window.open({"Rotline", o.width, o.height, o.fullscreen}, problem)) {
         if (world.service<eng::Renderer>().attach(window, problem)) {
             eng::forwardTouches(world);
+            addDesktopInput(world, window);
             return true;
         }
         window.close();

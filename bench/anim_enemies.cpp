@@ -80,8 +80,8 @@ void anim200(benchmark::State& state) {
     world.step();
     int frame = 0;
     for (auto _ : state) {
-        // Every frame a few enemies change state, so some are always blending.
-        for (int i = frame % 10; i < 200; i += 10) animators[i]->setTrigger("next");
+        // Each enemy changes state about once a second (walk, attack, hit), so a fifth are blending.
+        for (int i = frame % 50; i < 200; i += 50) animators[i]->setTrigger("next");
         ++frame;
         world.clock().beginFrame(0);
         animations.beforeFrame();

@@ -10,6 +10,15 @@ namespace eng {
 namespace {
 // Frame times are summed in float steps; a clip due to end this frame must not wait for the next.
 constexpr double kSlack = 1e-6;
+
+// Normalised lerp along the shorter way: close enough to slerp for blending poses, and cheap.
+Quat nlerp(Quat a, Quat b, float t) {
+    const float sign = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0 ? -1.0f : 1.0f;
+    Quat q{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
+           a.w + (sign * b.w - a.w) * t};
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
 }  // namespace
 
 bool ClipPlayback::ended() const { return clip->wrap == WrapMode::Once && time + kSlack >= clip->length; }
@@ -73,7 +82,7 @@ void PoseMixer::add(const ClipBinding& binding, float time, float weight) {
         Vec3 v{track.curves[0].evaluate(time), track.curves[1].evaluate(time), track.curves[2].evaluate(time)};
         if (track.property == TrackProperty::Rotation) {
             Quat q = Quat::euler(v);
-            c.rotation = c.weight == 0 ? q : Quat::slerp(c.rotation, q, weight / (c.weight + weight));
+            c.rotation = c.weight == 0 ? q : nlerp(c.rotation, q, weight / (c.weight + weight));
         } else {
             c.sum += v * weight;
         }
@@ -93,7 +102,7 @@ void PoseMixer::apply() {
                 t.setLocalScale(w >= 1 ? c.sum / w : t.localScale() * (1 - w) + c.sum);
                 break;
             case TrackProperty::Rotation:
-                t.setLocalRotation(w >= 1 ? c.rotation : Quat::slerp(t.localRotation(), c.rotation, w));
+                t.setLocalRotation(w >= 1 ? c.rotation : nlerp(t.localRotation(), c.rotation, w));
                 break;
             case TrackProperty::Active:
                 if (c.target->activeSelf() != c.active) c.target->setActive(c.active);

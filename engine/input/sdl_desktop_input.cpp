@@ -64,6 +64,11 @@ float stick(float v) { return std::abs(v) < kStickDeadZone ? 0.0f : v; }
 
 SdlDesktopInput::~SdlDesktopInput() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (gamepadsOpened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlDesktopInput::openGamepads() {
+    if (!gamepadsOpened_) gamepadsOpened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void SdlDesktopInput::setKey(SDL_Keycode key, bool down) {

@@ -33,6 +33,8 @@ public:
     explicit SdlDesktopInput(Input& input) : input_(input) {}
     ~SdlDesktopInput() override;
 
+    // Starts SDL's gamepad support (with a window only): pads then arrive as events.
+    void openGamepads();
     void handleEvent(const SDL_Event& event);
     void sample(InputState& state, double realTime) override;
 
@@ -50,6 +52,7 @@ private:
     Vec2 motion_;  // pixels since the last sample
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::optional<bool> appliedLock_, appliedVisible_;
+    bool gamepadsOpened_ = false;
 };
 
 }  // namespace eng

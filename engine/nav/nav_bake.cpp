@@ -77,7 +77,7 @@ NavBakeResult bakeNavMesh(const NavInput& input, const NavBuildSettings& s, cons
         if (progress) progress(f);
     };
     auto empty = [](std::string why) {
-        return NavBakeResult{std::make_shared<const std::vector<unsigned char>>(), std::move(why), 0};
+        return NavBakeResult{std::make_shared<const std::vector<unsigned char>>(), std::move(why)};
     };
     if (input.ground.triangleCount() == 0) return empty("there are no triangles to walk on");
     for (float v : {s.agentRadius, s.agentHeight, s.cellSize, s.cellHeight})
@@ -157,7 +157,7 @@ NavBakeResult bakeNavMesh(const NavInput& input, const NavBuildSettings& s, cons
     auto blob = std::make_shared<const std::vector<unsigned char>>(data, data + size);
     dtFree(data);
     report(1);
-    return {blob, "", w.mesh->npolys};
+    return {blob, ""};
 }
 
 }  // namespace eng

@@ -25,7 +25,6 @@ using NavMeshData = std::shared_ptr<const std::vector<unsigned char>>;
 struct NavBakeResult {
     NavMeshData data;   // empty navmesh when there was nothing to walk on
     std::string error;  // why there is nothing, or ""
-    int polygons = 0;
 };
 
 NavBakeResult bakeNavMesh(const NavInput& input, const NavBuildSettings& settings,

@@ -93,9 +93,33 @@ const json* componentOf(const json& node, std::string_view type) {
     return nullptr;
 }
 
-// The node as the scene reader builds it: the template's node with this one's entries
-// merged in (components of a type the template has refine its first one of that
-// type; children named like one of the template's refine that child).
+// Entries refine what a template brought: a component of a type it has refines its
+// first one of that type, a child named like one of its children refines that child.
+void mergeInto(json& base, const json& node) {
+    for (const auto& [key, value] : node.items()) {
+        if (key == "template") continue;
+        bool list = key == "components" || key == "children";
+        if (!list || !value.is_array() || !base[key].is_array()) {
+            base[key] = value;
+            continue;
+        }
+        json& own = base[key];
+        const auto inherited = static_cast<long>(own.size());
+        for (const auto& entry : value) {
+            auto same = [&](const json& c) {
+                if (!entry.is_object() || !c.is_object()) return false;
+                if (key == "components") return c.value("type", "") == entry.value("type", "");
+                return !entry.contains("template") && entry.contains("name") && c.value("name", "") == entry["name"];
+            };
+            auto match = std::find_if(own.begin(), own.begin() + inherited, same);
+            if (match == own.begin() + inherited) own.push_back(entry);
+            else if (key == "components") match->update(entry);
+            else mergeInto(*match, entry);
+        }
+    }
+}
+
+// The node as the scene reader builds it: the template's node with this one's entries merged in.
 json expand(const json& node, int depth) {
     auto name = node.find("template");
     if (name == node.end() || !name->is_string() || depth > kMaxTemplateDepth) return node;
@@ -103,37 +127,7 @@ json expand(const json& node, int depth) {
     auto base = readJsonFile(contentDir() / "templates" / (name->get<std::string>() + ".json"), errors);
     if (!base || !base->is_object()) return node;
     json merged = expand(*base, depth + 1);
-    for (const auto& [key, value] : node.items()) {
-        if (key == "template") continue;
-        if (key == "components" && value.is_array() && merged["components"].is_array()) {
-            json& own = merged["components"];
-            std::size_t inherited = own.size();
-            for (const auto& entry : value) {
-                auto match = std::find_if(own.begin(), own.begin() + static_cast<long>(inherited), [&](const json& c) {
-                    return entry.is_object() && c.is_object() && c.value("type", "") == entry.value("type", "");
-                });
-                if (match != own.begin() + static_cast<long>(inherited)) match->update(entry);
-                else own.push_back(entry);
-            }
-        } else if (key == "children" && value.is_array() && merged["children"].is_array()) {
-            json& own = merged["children"];
-            std::size_t inherited = own.size();
-            for (const auto& entry : value) {
-                auto match = std::find_if(own.begin(), own.begin() + static_cast<long>(inherited), [&](const json& c) {
-                    return entry.is_object() && !entry.contains("template") && entry.contains("name") &&
-                           c.is_object() && c.value("name", "") == entry["name"];
-                });
-                if (match != own.begin() + static_cast<long>(inherited)) *match = [&] {
-                    json refined = expand(*match, depth + 1);
-                    for (const auto& [k, v] : entry.items()) refined[k] = v;
-                    return refined;
-                }();
-                else own.push_back(entry);
-            }
-        } else {
-            merged[key] = value;
-        }
-    }
+    mergeInto(merged, node);
     return merged;
 }
 

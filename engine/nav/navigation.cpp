@@ -82,35 +82,33 @@ NavMeshData Navigation::takePrepared(const std::string& path) {
 }
 
 void Navigation::activate(NavMeshSurface& surface, const NavMeshData& data) {
-    for (NavMeshAgent* a : agents_) a->leave();
-    crowd_.reset();
-    query_.reset();
-    mesh_.reset();
-    active_ = &surface;
-    if (data && !data->empty()) {
-        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data->size()), DT_ALLOC_PERM));
-        std::memcpy(copy, data->data(), data->size());
-        mesh_.reset(dtAllocNavMesh());
-        if (dtStatusFailed(mesh_->init(copy, static_cast<int>(data->size()), DT_TILE_FREE_DATA))) {
-            dtFree(copy);
-            mesh_.reset();
-            logError("nav: [" + surface.object().path() + "] has navmesh data Detour cannot read; its navmesh is empty");
-        }
-    }
-    rebuildCrowd();
+    enabled_.emplace_back(&surface, data);
+    load(&surface, data);
 }
 
 void Navigation::deactivate(NavMeshSurface& surface) {
-    if (active_ != &surface) return;
+    bool walked = !enabled_.empty() && enabled_.back().first == &surface;
+    std::erase_if(enabled_, [&](const auto& e) { return e.first == &surface || !e.first; });
+    if (!walked) return;
+    if (enabled_.empty()) load(nullptr, nullptr);
+    else load(enabled_.back().first.get(), enabled_.back().second);
+}
+
+void Navigation::load(NavMeshSurface* surface, const NavMeshData& data) {
     for (NavMeshAgent* a : agents_) a->leave();
     crowd_.reset();
     query_.reset();
     mesh_.reset();
-    active_.reset();
-}
-
-void Navigation::rebuildCrowd() {
-    if (!mesh_) return;
+    if (!data || data->empty()) return;
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data->size()), DT_ALLOC_PERM));
+    std::memcpy(copy, data->data(), data->size());
+    mesh_.reset(dtAllocNavMesh());
+    if (dtStatusFailed(mesh_->init(copy, static_cast<int>(data->size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        mesh_.reset();
+        logError("nav: [" + surface->object().path() + "] has navmesh data Detour cannot read; its navmesh is empty");
+        return;
+    }
     query_.reset(dtAllocNavMeshQuery());
     query_->init(mesh_.get(), kQueryNodes);
     crowd_.reset(dtAllocCrowd());

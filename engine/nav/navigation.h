@@ -49,6 +49,7 @@ public:
     // What the scene load baked for the surface at `path`, once; null if nothing.
     NavMeshData takePrepared(const std::string& path);
 
+    // The last surface enabled is the one walked on; when it goes, the one before it returns.
     void activate(NavMeshSurface& surface, const NavMeshData& data);
     void deactivate(NavMeshSurface& surface);
     bool hasNavMesh() const { return mesh_ != nullptr; }
@@ -71,12 +72,12 @@ private:
         void operator()(dtCrowd* c) const;
     };
     void prepare(const nlohmann::json& document, const std::function<void(float)>& report);
-    void rebuildCrowd();
+    void load(NavMeshSurface* surface, const NavMeshData& data);
 
     NavCache cache_;
     std::mutex preparedMutex_;
     std::map<std::string, NavMeshData> prepared_;
-    Ref<NavMeshSurface> active_;
+    std::vector<std::pair<Ref<NavMeshSurface>, NavMeshData>> enabled_;  // the last one is walked on
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;
     std::unique_ptr<dtCrowd, MeshDeleter> crowd_;

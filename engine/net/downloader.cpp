@@ -46,9 +46,18 @@ Downloader::~Downloader() {
 }
 
 std::shared_ptr<const Download> Downloader::get(std::string url, DownloadLimits limits) {
+    return enqueue(std::move(url), limits, false);
+}
+
+std::shared_ptr<const Download> Downloader::getPicture(std::string url, DownloadLimits limits) {
+    return enqueue(std::move(url), limits, true);
+}
+
+std::shared_ptr<const Download> Downloader::enqueue(std::string url, DownloadLimits limits, bool decode) {
     auto d = std::make_shared<Download>();
     d->url_ = std::move(url);
     d->limits_ = limits;
+    d->decode_ = decode;
     {
         std::lock_guard lock(mutex_);
         if (!worker_.joinable()) {
@@ -72,6 +81,10 @@ void Downloader::work() {
             queue_.pop_front();
         }
         fetch(*d);
+        if (d->decode_) {
+            d->picture_ = d->error_.empty() ? decodeImage(d->body_) : DecodedImage{{}, d->error_};
+            d->body_.clear();
+        }
         d->done_.store(true, std::memory_order_release);
     }
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/world.h"
+#include "engine/net/image_decode.h"
 
 namespace eng {
 
@@ -38,6 +39,8 @@ public:
     const std::string& error() const { return error_; }  // empty on success
     const std::string& body() const { return body_; }
     const std::string& url() const { return url_; }
+    // For a picture request: the decoded picture; its error, or the download's, when it failed.
+    const DecodedImage& picture() const { return picture_; }
 
 private:
     friend class Downloader;
@@ -45,6 +48,8 @@ private:
     DownloadLimits limits_;
     std::string body_;
     std::string error_;
+    bool decode_ = false;
+    DecodedImage picture_;
     std::atomic<bool> done_{false};
 };
 
@@ -54,10 +59,13 @@ public:
     ~Downloader() override;
 
     std::shared_ptr<const Download> get(std::string url, DownloadLimits limits);
+    // Decoded on the worker too, so a large picture never stalls a frame.
+    std::shared_ptr<const Download> getPicture(std::string url, DownloadLimits limits);
 
 private:
     void work();
     void fetch(Download& d);
+    std::shared_ptr<const Download> enqueue(std::string url, DownloadLimits limits, bool decode);
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -176,7 +176,7 @@ void PhysicsWorld::syncIn() {
         Quat q = c->transform().rotation();
         if (p == c->syncedPosition_ && q == c->syncedRotation_) continue;
         if (!p.finite() || !Vec3{q.x, q.y, q.z + q.w}.finite()) {
-            logError("physics: [" + c->object().path() + "] refused a position that is not a finite number");
+            logError("physics: [" + c->object().path() + "] refused a pose that is not made of finite numbers");
             c->transform().setPosition(c->syncedPosition_);
             c->transform().setRotation(c->syncedRotation_);
             continue;
@@ -239,7 +239,8 @@ void PhysicsWorld::dispatchContacts() {
             if (pt.getDistance() > kTouching) continue;
             Collider* a = colliderOf(*m->getBody0(), pt.m_index0);
             Collider* b = colliderOf(*m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
+            // An object's trigger overlapping its own body is no news.
+            if (!a || !b || &a->object() == &b->object()) continue;
             bool aIsBody0 = true;
             if (keyOf(*b) < keyOf(*a)) {
                 std::swap(a, b);
@@ -279,22 +280,23 @@ void PhysicsWorld::dispatchContacts() {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
+        // Each side hears about the other; hooks of the first may not free the second (destroys wait).
+        auto both = [&](const char* hook, auto call) {
+            deliver(a, hook, [&](Component& c) { call(c, *b, e.forA); });
+            deliver(b, hook, [&](Component& c) { call(c, *a, e.forB); });
+        };
         switch (e.kind) {
         case TouchEvent::TriggerEnter:
-            deliver(a, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*b); });
-            if (e.b) deliver(e.b.get(), "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*a); });
+            both("onTriggerEnter", [](Component& c, Collider& other, const Contact&) { c.onTriggerEnter(other); });
             break;
         case TouchEvent::TriggerStay:
-            deliver(a, "onTriggerStay", [&](Component& c) { c.onTriggerStay(*b); });
-            if (e.b) deliver(e.b.get(), "onTriggerStay", [&](Component& c) { c.onTriggerStay(*a); });
+            both("onTriggerStay", [](Component& c, Collider& other, const Contact&) { c.onTriggerStay(other); });
             break;
         case TouchEvent::TriggerExit:
-            deliver(a, "onTriggerExit", [&](Component& c) { c.onTriggerExit(*b); });
-            if (e.b) deliver(e.b.get(), "onTriggerExit", [&](Component& c) { c.onTriggerExit(*a); });
+            both("onTriggerExit", [](Component& c, Collider& other, const Contact&) { c.onTriggerExit(other); });
             break;
         case TouchEvent::ContactEnter:
-            deliver(a, "onContact", [&](Component& c) { c.onContact(e.forA); });
-            if (e.b) deliver(e.b.get(), "onContact", [&](Component& c) { c.onContact(e.forB); });
+            both("onContact", [](Component& c, Collider&, const Contact& contact) { c.onContact(contact); });
             break;
         }
     }

@@ -1,7 +1,6 @@
 #include "game/ads/ammo_rewards.h"
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "game/menus/main_menu_ui.h"
 #include "game/progress/game_manager.h"
 

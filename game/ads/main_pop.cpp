@@ -4,7 +4,6 @@
 
 #include "engine/core/world.h"
 #include "engine/net/downloader.h"
-#include "engine/net/image_decode.h"
 #include "engine/net/json_records.h"
 #include "engine/platform/open_link.h"
 #include "engine/render/texture_library.h"
@@ -13,9 +12,7 @@
 namespace rotline {
 namespace {
 
-std::shared_ptr<const eng::Download> download(const std::string& url, eng::DownloadLimits limits) {
-    return eng::World::current().service<eng::Downloader>().get(url, limits);
-}
+eng::Downloader& downloader() { return eng::World::current().service<eng::Downloader>(); }
 
 // The wait holds a plain pointer: GCC 12 can destroy a temporary of a co_await
 // expression twice, which would drop a captured shared_ptr's count twice.
@@ -51,7 +48,7 @@ void MainPop::onStart() { i = 0; }
 eng::Sequence MainPop::feedDownload() {
     std::optional<root> feed;
     while (!feed) {
-        auto d = download(feedUrl, eng::DownloadLimits::feed());
+        auto d = downloader().get(feedUrl, eng::DownloadLimits::feed());
         co_await downloaded(*d);
         feed = readDownloadedFeed(*d);
     }
@@ -62,13 +59,11 @@ eng::Sequence MainPop::feedDownload() {
 eng::Sequence MainPop::picturePass(std::vector<PopUp> pops) {
     for (const PopUp& entry : pops) {
         if (!entry.Active || !FindBunlde(entry.Bundles)) continue;
-        auto picture = download(entry.Image, eng::DownloadLimits::picture());
+        auto picture = downloader().getPicture(entry.Image, eng::DownloadLimits::picture());
         co_await downloaded(*picture);
-        if (!picture->error().empty()) continue;
-        eng::DecodedImage decoded = eng::decodeImage(picture->body());
-        if (!decoded.error.empty()) continue;
+        if (!picture->picture().error.empty()) continue;
         tex = "promo:" + std::to_string(AllPopUps.size());
-        eng::TextureLibrary::instance().put(tex, std::move(decoded.pixels));
+        eng::TextureLibrary::instance().put(tex, picture->picture().pixels);
         AllPopUps.push_back(tex);
         Link.push_back(entry.PlayStoreLink);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
+#include "game/menus/click_sound.h"
 #include "game/menus/main_menu_ui.h"
 #include "game/progress/preferences.h"
 
@@ -20,6 +21,7 @@ eng::SceneObject& lockOf(const eng::ui::Button& button) {
 }  // namespace
 
 void LevelSelection::onStart() {
+    srcBtnClick = addClickSource(*this);
     eng::Time::setTimeScale(1);
     pleaseWait->setActive(false);
     auto open = static_cast<std::size_t>(std::max(Preferences::Instance().LevelUnlock(), 0));

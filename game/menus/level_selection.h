@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/describe.h"
 #include "engine/ui/button.h"
 
@@ -10,6 +11,8 @@ namespace rotline {
 // The level grid: locks the levels not yet open and starts a picked one.
 class LevelSelection : public eng::Component {
 public:
+    eng::SoundRef BtnClickClip;  // kept for the scene: the click plays through the menu
+    eng::Ref<eng::AudioSource> srcBtnClick;
     eng::Ref<eng::SceneObject> panel_ammo;
     eng::Ref<eng::SceneObject> pleaseWait;
     eng::Ref<eng::SceneObject> mainMenu;
@@ -26,7 +29,9 @@ public:
     void PlaySound();
 
     static void describe(eng::Describe<LevelSelection>& d) {
-        d.field("panel_ammo", &LevelSelection::panel_ammo)
+        d.field("BtnClickClip", &LevelSelection::BtnClickClip)
+            .field("srcBtnClick", &LevelSelection::srcBtnClick)
+            .field("panel_ammo", &LevelSelection::panel_ammo)
             .field("pleaseWait", &LevelSelection::pleaseWait)
             .field("mainMenu", &LevelSelection::mainMenu)
             .field("levelSelection", &LevelSelection::levelSelection)

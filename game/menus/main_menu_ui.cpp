@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/audio/audio.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/platform/open_link.h"
 #include "engine/platform/quit.h"
 #include "game/ads/ammo_rewards.h"
+#include "game/menus/click_sound.h"
 #include "game/menus/name_number.h"
 #include "game/progress/preferences.h"
 
@@ -25,6 +28,10 @@ eng::Ref<MainMenuUI> MainMenuUI::instance;
 void MainMenuUI::onCreate() { instance = eng::Ref<MainMenuUI>(this); }
 
 void MainMenuUI::onStart() {
+    eng::Input::current().setCursorLocked(false);
+    eng::Input::current().setCursorVisible(true);
+    srcBtnClick = addClickSource(*this);
+    eng::Audio::current().setPaused(false);
     eng::Time::setTimeScale(1);
     showAmmo();
 }
@@ -126,8 +133,7 @@ void MainMenuUI::btn_Exit_No() {
     MainMenu->setActive(true);
 }
 
-// The click sound comes with the audio module; until then a click is silent.
-void MainMenuUI::PlaySound() {}
+void MainMenuUI::PlaySound() { playClick(srcBtnClick, BtnClickClip); }
 
 void MainMenuUI::complete() {
     Preferences& p = Preferences::Instance();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/describe.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -12,6 +13,8 @@ namespace rotline {
 // ammunition, the store links and the exit dialog.
 class MainMenuUI : public eng::Component {
 public:
+    eng::SoundRef BtnClickClip;
+    eng::Ref<eng::AudioSource> srcBtnClick;
     eng::Ref<eng::ui::Text> Ammo;
     eng::Ref<eng::ui::Text> cash;
     eng::Ref<eng::SceneObject> MainMenu;
@@ -53,7 +56,9 @@ public:
     void ShowFailed();
 
     static void describe(eng::Describe<MainMenuUI>& d) {
-        d.field("Ammo", &MainMenuUI::Ammo)
+        d.field("BtnClickClip", &MainMenuUI::BtnClickClip)
+            .field("srcBtnClick", &MainMenuUI::srcBtnClick)
+            .field("Ammo", &MainMenuUI::Ammo)
             .field("cash", &MainMenuUI::cash)
             .field("MainMenu", &MainMenuUI::MainMenu)
             .field("panelLevel", &MainMenuUI::panelLevel)

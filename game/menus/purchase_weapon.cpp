@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/store/settings_service.h"
+#include "game/menus/click_sound.h"
 #include "game/menus/my_references.h"
 #include "game/menus/name_number.h"
 #include "game/progress/preferences.h"
@@ -26,6 +27,7 @@ std::optional<int> priceOf(const eng::SceneObject& buyButton) {
 eng::Ref<PurchaseWeapon> PurchaseWeapon::instance;
 
 void PurchaseWeapon::onCreate() {
+    srcBtnClick = addClickSource(*this);
     instance = eng::Ref<PurchaseWeapon>(this);
     Preferences& p = Preferences::Instance();
     if (p.EquipWeaponId().empty()) p.EquipWeaponId("weapon0");
@@ -100,8 +102,7 @@ void PurchaseWeapon::EquipWeapon(eng::SceneObject* weaponId) {
 
 void PurchaseWeapon::BackPanel(eng::SceneObject* disable) { disable->setActive(false); }
 
-// The click sound comes with the audio module; until then a click is silent.
-void PurchaseWeapon::PlaySound() {}
+void PurchaseWeapon::PlaySound() { playClick(srcBtnClick, BtnClickClip); }
 
 void PurchaseWeapon::Setcorrect(eng::SceneObject* WeaponId) {
     const std::string& id = WeaponId->name;

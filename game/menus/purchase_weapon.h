@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/describe.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,8 @@ public:
     eng::Ref<eng::SceneObject> ThanksPanel;
     eng::Ref<eng::SceneObject> Level_Panel;
     eng::Ref<eng::SceneObject> WeaponsPanel;
+    eng::SoundRef BtnClickClip;
+    eng::Ref<eng::AudioSource> srcBtnClick;
     static eng::Ref<PurchaseWeapon> instance;
 
     void onCreate() override;
@@ -36,6 +39,8 @@ public:
             .field("ThanksPanel", &PurchaseWeapon::ThanksPanel)
             .field("Level_Panel", &PurchaseWeapon::Level_Panel)
             .field("WeaponsPanel", &PurchaseWeapon::WeaponsPanel)
+            .field("BtnClickClip", &PurchaseWeapon::BtnClickClip)
+            .field("srcBtnClick", &PurchaseWeapon::srcBtnClick)
             .op("PurWeaponCash", &PurchaseWeapon::PurWeaponCash)
             .op("Purbombwithcash", &PurchaseWeapon::Purbombwithcash)
             .op("PurBulletsWithCash", &PurchaseWeapon::PurBulletsWithCash)

@@ -1,17 +1,25 @@
 #include "game/progress/game_manager_references.h"
 
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 
 namespace rotline {
 namespace {
 
-// The first live object carrying the tag, as the engine walks its components.
+eng::SceneObject* findWithTag(const eng::Transform& at, const std::string& tag) {
+    if (!at.object().activeInHierarchy()) return nullptr;
+    if (at.object().compareTag(tag)) return &at.object();
+    for (std::size_t i = 0; i < at.childCount(); ++i)
+        if (eng::SceneObject* found = findWithTag(at.child(i), tag)) return found;
+    return nullptr;
+}
+
+// The first active object carrying the tag, in every loaded scene.
 eng::SceneObject* findWithTag(const std::string& tag) {
-    eng::SceneObject* found = nullptr;
-    eng::World::current().forEachLive([&](eng::Component& c) {
-        if (!found && c.object().compareTag(tag)) found = &c.object();
-    });
-    return found;
+    for (const auto& scene : eng::World::current().scenes())
+        for (const auto& root : scene->roots())
+            if (eng::SceneObject* found = findWithTag(root->transform(), tag)) return found;
+    return nullptr;
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
     for (const char* args : {"--frobnicate", "--seconds", "--seconds -3", "--frames 2.5", "--level 0",
                              "--fixed-dt 0.5", "--seconds 1 --frames 3", "--input-script /nonexistent.json",
                              "--screenshot shot.png", "--at 2", "--at -1 --screenshot shot.png", "--width 10",
-                             "--height big", "--headless --screenshot shot.png --at 1"}) {
+                             "--height big", "--headless --screenshot shot.png --at 1", "--ads loud",
+                             "--promo-feed ftp://example.com/feed"}) {
         Outcome run = rotline(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << ": " << run.output;
@@ -131,4 +132,15 @@ TEST(CommandLine, LevelIsStoredBeforeTheFirstSceneAndScriptedTapsPressButtons) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("t=0.500 info: loaded scene scene2"), std::string::npos) << run.output;
     EXPECT_EQ(storedInt(data.path() / "settings.db", "level"), 3);
+}
+
+TEST(CommandLine, TheMenusExitDialogEndsTheRun) {
+    testing_support::TempDir data;
+    auto script = data.path() / "exit.json";
+    std::ofstream(script) << R"([{"t": 0.2, "click": "/Canvas/MainMenu/Exit"}, {"t": 0.5, "click": "/Canvas/exit_Panel/Yes"}])";
+    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 30 --scene MainMenu --data-dir " + data.path().string() +
+                          " --input-script " + script.string() + " --dump " + (data.path() / "dump.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("info: quit requested"), std::string::npos) << run.output;
+    EXPECT_LT(readJson(data.path() / "dump.json")["levelTime"].get<double>(), 1.0);  // not the 30 s asked for
 }

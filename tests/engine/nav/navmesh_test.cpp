@@ -75,16 +75,34 @@ TEST_F(NavBake, ALevelWithNothingToWalkOnGetsAnEmptyNavmeshAndAnErrorLine) {
     EXPECT_FALSE(onMesh({0, 0, 0}, 10));
 }
 
-TEST_F(NavBake, ASurfaceBuiltByHandBakesWhenEnabled) {
-    eng::SceneObject& level = t.object("Level");
+namespace {
+// A 10 m floor at `x` under a surface built by hand, switched on once complete.
+eng::SceneObject& handLevel(testing_support::TestWorld& t, const std::string& name, float x) {
+    eng::SceneObject& level = t.object(name);
     level.setActive(false);
     eng::SceneObject& floor = t.object("Floor", &level.transform());
-    floor.transform().setLocalPosition({0, -0.5f, 0});
+    floor.transform().setLocalPosition({x, -0.5f, 0});
     floor.addComponent<eng::BoxCollider>().size = {10, 1, 10};
     level.addComponent<eng::NavMeshSurface>();
     level.setActive(true);
+    return level;
+}
+}  // namespace
+
+TEST_F(NavBake, ASurfaceBuiltByHandBakesWhenEnabled) {
+    handLevel(t, "Level", 0);
     EXPECT_TRUE(onMesh({4, 0, 4}));
     EXPECT_FALSE(onMesh({6, 0, 6}));
+}
+
+TEST_F(NavBake, TheLastSurfaceEnabledIsWalkedOnAndTheOneBeforeReturnsWhenItGoes) {
+    handLevel(t, "Level1", 0);
+    eng::SceneObject& second = handLevel(t, "Level2", 50);
+    EXPECT_TRUE(onMesh({50, 0, 0}));
+    EXPECT_FALSE(onMesh({0, 0, 0}));
+    second.setActive(false);
+    EXPECT_TRUE(onMesh({0, 0, 0}));
+    EXPECT_FALSE(onMesh({50, 0, 0}));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/net/downloader.h"
 #include "support/http_server.h"
+#include "support/pictures.h"
 #include "support/test_world.h"
 
 namespace {
@@ -72,6 +73,16 @@ TEST_F(DownloaderTest, ReportsEveryBrokenTransferAsAnErrorWithNoBody) {
 TEST_F(DownloaderTest, NamesTheCapWhenABodyIsTooLarge) {
     server.serve("/bigchunked", CannedResponse::chunks(std::string(100, 'x'), 1000));
     EXPECT_EQ(get("/bigchunked")->error(), "body larger than 1024 bytes");
+}
+
+TEST_F(DownloaderTest, DecodesPicturesOnTheWorkerAndReportsEitherFailureAsThePicturesError) {
+    server.serve("/a.png", CannedResponse::ok(testing_support::pngBytes(4, 3)));
+    server.serve("/text", CannedResponse::ok("hello"));
+    auto good = finish(downloads.getPicture(server.url("/a.png"), smallLimits()));
+    EXPECT_EQ(good->picture().error, "");
+    EXPECT_EQ(good->picture().pixels.width, 4);
+    EXPECT_NE(finish(downloads.getPicture(server.url("/text"), smallLimits()))->picture().error, "");
+    EXPECT_NE(finish(downloads.getPicture(server.url("/missing"), smallLimits()))->picture().error, "");
 }
 
 TEST(Downloader, StopsAPendingSlowTransferWhenTheWorldEnds) {

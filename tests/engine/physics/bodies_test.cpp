@@ -78,21 +78,21 @@ TEST_F(FloatingBody, NonFiniteForcesAreRefusedWithAnErrorNamingTheObject) {
     EXPECT_EQ(s.t.log().countContaining("[/Body] refused a"), 2u);
 }
 
-TEST(Bodies, APositionThatIsNotAFiniteNumberIsRefusedAndTheObjectPutBack) {
+TEST(Bodies, APoseThatIsNotAFiniteNumberIsRefusedAndTheObjectPutBack) {
     PhysicsScene s;
     s.floor();
     eng::Rigidbody& ball = s.ball("Ball", {0, 0.5f, 0});
     eng::SceneObject& wall = s.box("Wall", {5, 1, 0}, {1, 2, 1});
     s.t.run(0.5);
     Vec3 before = ball.transform().position();
-    ball.transform().setPosition({std::nanf(""), 0, 0});
-    wall.transform().setPosition({INFINITY, 0, 0});
+    ball.transform().setLocalRotation({std::nanf(""), 0, 0, 1});
+    wall.transform().setLocalRotation({0, INFINITY, 0, 1});
     s.t.frames(3);
-    for (auto& l : s.t.log().lines()) printf("LOG %s\n", l.text.c_str());
     EXPECT_EQ(ball.transform().position(), before);
-    EXPECT_EQ(wall.transform().position(), (Vec3{5, 1, 0}));
-    EXPECT_EQ(s.t.log().countContaining("[/Ball] refused a position"), 1u);
-    EXPECT_EQ(s.t.log().countContaining("[/Wall] refused a position"), 1u);
+    EXPECT_EQ(ball.transform().rotation(), eng::Quat::identity());
+    EXPECT_EQ(wall.transform().rotation(), eng::Quat::identity());
+    EXPECT_EQ(s.t.log().countContaining("[/Ball] refused a rotation"), 1u);
+    EXPECT_EQ(s.t.log().countContaining("[/Wall] refused a pose"), 1u);
 }
 
 TEST(Bodies, AnExplosionPushesBodiesInsideItsRadiusAwayAndUpAndLeavesOthers) {

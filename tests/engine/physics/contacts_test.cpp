@@ -109,3 +109,18 @@ TEST(Contacts, AnObjectMovedToAnotherLayerAtRunTimeTakesThatLayersCollisions) {
     s.t.run(1);
     EXPECT_LT(ball.transform().position().y, -1);
 }
+
+TEST(Contacts, ATriggerOnABodyHearsOfOthersButNotOfItsOwnBody) {
+    PhysicsScene s;
+    s.floor();
+    eng::Rigidbody& ball = s.ball("Ball", {0, 3, 0});
+    auto& sense = ball.object().addComponent<eng::BoxCollider>();
+    sense.setSize({3, 3, 3});
+    sense.setTrigger(true);
+    auto& log = ball.object().addComponent<TouchLog>();
+    s.t.run(1.5);
+    EXPECT_EQ(log.count("enter Ball"), 0);
+    EXPECT_EQ(log.count("enter Floor"), 1);
+    EXPECT_EQ(log.count("contact Floor"), 1);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);  // the trigger holds nothing up
+}

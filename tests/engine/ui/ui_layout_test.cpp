@@ -100,3 +100,19 @@ TEST(UiLayout, HitTestsFollowRotation) {
     EXPECT_TRUE(e.contains({640, 540}));   // the long side now runs up and down
     EXPECT_FALSE(e.contains({820, 360}));
 }
+
+TEST(UiLayout, PutsAnElementsPivotOnAScreenPointInsideScaledAndOffsetParents) {
+    ui_test::UiWorld t;
+    t.load("Ui", canvasWith(R"({ "name": "Group", "scale": [2, 2, 1], "components": [{ "type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 50], "sizeDelta": [300, 200] }],
+        "children": [{ "name": "E", "position": [0, 0, 3], "components": [{ "type": "RectTransform", "anchorMin": [1, 1],
+        "anchorMax": [1, 1], "sizeDelta": [20, 20] }] }] })"));
+    eng::SceneObject& e = *t.world().find("Canvas/Group/E");
+    for (eng::Vec2 point : {eng::Vec2{640, 360}, eng::Vec2{10, 700}, eng::Vec2{1200, 30}}) {
+        e.transform().setLocalPosition(eng::ui::localPositionAtScreenPoint(e, point));
+        EXPECT_FLOAT_EQ(e.transform().localPosition().z, 3);
+        Box b = boxOf(eng::ui::layoutUi(t.world(), 1280, 720), "E");
+        EXPECT_NEAR((b.left + b.right) / 2, point.x, 0.01);
+        EXPECT_NEAR((b.top + b.bottom) / 2, point.y, 0.01);
+    }
+}
