@@ -22,7 +22,6 @@ public:
     float length() const { return playback_.clip->length; }
     float time() const { return playback_.sampleTime(); }
     float weight() const { return weight_; }
-    bool playing() const { return playing_; }
 
 private:
     friend class Animation;

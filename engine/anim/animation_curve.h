@@ -28,8 +28,6 @@ public:
     float stepValue(float time) const;
 
     const std::vector<CurveKey>& keys() const { return keys_; }
-    bool empty() const { return keys_.empty(); }
-    float duration() const { return keys_.empty() ? 0 : keys_.back().time; }
 
 private:
     std::size_t segmentAt(float time) const;  // index of the key that starts the segment

@@ -53,10 +53,6 @@ void Animator::setTrigger(std::string_view name) {
     if (float* v = parameter(name, ParameterKind::Trigger)) *v = 1;
 }
 
-void Animator::resetTrigger(std::string_view name) {
-    if (float* v = parameter(name, ParameterKind::Trigger)) *v = 0;
-}
-
 void Animator::setFloat(std::string_view name, float value) {
     if (float* v = parameter(name, ParameterKind::Float)) *v = value;
 }

@@ -28,7 +28,6 @@ public:
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name);
     void setTrigger(std::string_view name);
-    void resetTrigger(std::string_view name);
     void setFloat(std::string_view name, float value);
     // Moves the parameter toward `value` as a critically damped spring that takes about
     // `dampTime` seconds to settle, by one step of `deltaTime`.

@@ -1,6 +1,19 @@
 #pragma once
 // Reads clip and controller documents (content/anim/clips, content/anim/controllers).
 // Every problem becomes "FILE: /json/pointer: message"; with any, the result is null.
+//
+// Clip:  { "length": 0.6, "wrap": "once|loop|clamp",
+//          "tracks": [ { "path": "Arm/Hand", "property": "position|rotation|scale", "keys": [[t, x, y, z], ...] },
+//                      { "path": "Shell", "property": "active", "keys": [[t, true], [t, false]] } ],
+//          "events": [ { "time": 0.55, "op": "OnEnemyAttack", "arg": 1 } ] }
+// Rotations are Euler degrees; "path" "" (or none) is the animated object itself.
+//
+// Controller: { "parameters": { "walk": "trigger", "idle": "bool", "speed": "float" },
+//               "defaults": { "idle": true }, "entry": "idle",
+//               "states": { "idle": { "clip": "enemy_idle", "speed": 1 }, ... },
+//               "transitions": [ { "from": "idle" | "any", "to": "walk", "blend": 0.2, "exitTime": 1,
+//                                  "when": [ { "param": "walk" }, { "param": "idle", "is": false },
+//                                            { "param": "speed", "greater": 0.1 } ] } ] }
 #include <functional>
 #include <memory>
 #include <string>

@@ -35,7 +35,7 @@ int Enemy_Health::KillsCounter = 0;
 
 void Enemy_Health::onEnable() {
     EnemyMaster = getComponent<Enemy_Master>();
-    if (!power2) makeHealthBar();
+    if (!power2 && !dead) makeHealthBar();
     EnemyMaster->EventEnemyDeductHealth.subscribe(this, &Enemy_Health::DeductHealth);
 }
 

@@ -79,7 +79,6 @@ void GameManager::btn_MainMenu() {
 }
 
 eng::Sequence GameManager::toMainMenu() {
-    eng::Time::setTimeScale(1);
     pnPleaseWait->setActive(true);
     co_await eng::wait(0.5);
     eng::Scenes::load("MainMenu");

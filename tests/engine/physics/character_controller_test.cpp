@@ -149,3 +149,13 @@ TEST_F(Walker, RefusesANonFiniteMoveWithAnErrorNamingTheObject) {
     EXPECT_EQ(player.transform().position(), before);
     EXPECT_TRUE(s.t.log().contains("[/Player] refused a move"));
 }
+
+TEST_F(Walker, ReportsTheBodyOfACrateItRunsInto) {
+    eng::SceneObject& crate = s.box("Crate", {0, 0.5f, 3}, {1, 1, 1});
+    auto& body = crate.addComponent<eng::Rigidbody>();
+    walk({0, 0, 3}, 1);
+    ASSERT_TRUE(log.hit("Crate"));
+    auto it = std::find_if(log.hits.begin(), log.hits.end(), [](auto& h) { return h.collider->object().name == "Crate"; });
+    EXPECT_EQ(it->rigidbody.get(), &body);
+    EXPECT_GT(it->moveDirection.z, 0.9f);
+}

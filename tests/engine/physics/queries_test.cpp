@@ -100,3 +100,26 @@ TEST_F(Queries, QueriesMadeOfNonFiniteNumbersAreRefusedWithAnErrorLine) {
     EXPECT_TRUE(s.physics.overlapSphere({0, 0, 0}, nan).empty());
     EXPECT_EQ(s.t.log().countContaining("not made of finite numbers"), 2u);
 }
+
+TEST(BodyQueries, AHitOnABodyOfSeveralCollidersNamesTheColliderThatWasHit) {
+    PhysicsScene s;
+    eng::SceneObject& cart = s.t.object("Cart");
+    auto& front = cart.addComponent<eng::BoxCollider>();
+    front.center = {0, 0, 2};
+    front.setSize({1, 1, 1});
+    auto& back = cart.addComponent<eng::SphereCollider>();
+    back.center = {0, 0, -2};
+    back.setRadius(0.5f);
+    auto& body = cart.addComponent<eng::Rigidbody>();
+    body.isKinematic = true;
+    s.t.frames(1);
+    for (auto [z, expected] : {std::pair{2.0f, static_cast<eng::Collider*>(&front)}, std::pair{-2.0f, static_cast<eng::Collider*>(&back)}}) {
+        eng::RaycastHit hit;
+        ASSERT_TRUE(s.physics.raycast({-5, 0, z}, {1, 0, 0}, hit)) << z;
+        EXPECT_EQ(hit.collider.get(), expected) << z;
+        EXPECT_EQ(hit.rigidbody.get(), &body);
+        auto found = s.physics.overlapSphere({0, 0, z}, 0.2f);
+        ASSERT_EQ(found.size(), 1u) << z;
+        EXPECT_EQ(found[0], expected);
+    }
+}

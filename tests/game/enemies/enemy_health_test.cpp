@@ -238,6 +238,17 @@ TEST_F(EnemyDamage, TheAnimatorFollowsTheHubUnlessItIsOff) {
     EXPECT_TRUE(animator.isInState("die"));
 }
 
+TEST(EnemyWithoutHud, StillDiesWithOneErrorLineForTheMissingBar) {
+    TestWorld t;
+    eng::SceneObject& o = t.object("Zombie");
+    auto& hub = o.addComponent<Enemy_Master>();
+    auto& h = o.addComponent<Enemy_Health>();
+    hub.CallEventEnemyDeductHealth(100);
+    EXPECT_TRUE(h.dead);
+    EXPECT_EQ(Enemy_Health::KillsCounter, 1);
+    EXPECT_EQ(t.log().count(eng::LogLevel::Error), 1u);
+}
+
 TEST(DestroyMe, LivesItsLifetimeInGameTime) {
     TestWorld t;
     eng::Ref<eng::SceneObject> popup(t.object("Popup"));
