@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/nav/navigation.h"
 #include "engine/input/sdl_desktop_input.h"
 #include "engine/platform/open_link.h"
 #include "engine/platform/paths.h"
@@ -106,7 +107,9 @@ int main(int argc, char** argv) {
     rotline::registerGameComponents(eng::Registry::instance());
     if (!o.headless) eng::Audio::useDeviceOutput();
     eng::installStandardServices(world);
-    world.service<eng::Settings>().open(o.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(o.dataDir));
+    const std::filesystem::path dataDir = o.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(o.dataDir);
+    world.service<eng::Settings>().open(dataDir);
+    world.service<eng::Navigation>().setCacheFolder(dataDir / "navcache");
     eng::Input& input = world.service<eng::Input>();
 
     if (script) input.addSource(std::move(script));

@@ -1,5 +1,7 @@
 #include "engine/input/input_script.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -55,7 +57,10 @@ private:
             case Action::Release: held_.release(e.name); break;
             case Action::Axis: held_.setAxis(e.name, e.value); break;
             case Action::Key: held_.tapKey(e.key); break;
-            case Action::Click: ui::tapButton(World::current(), e.name); break;
+            case Action::Click:
+                // Scripted taps are part of the story a headless run prints.
+                if (ui::tapButton(World::current(), e.name)) logInfo("input: tap " + e.name);
+                break;
         }
     }
 
