@@ -2,19 +2,10 @@
 
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "game/enemies/inside_unit_sphere.h"
 #include "game/enemies/nav_polling.h"
 
 namespace rotline {
-
-namespace {
-eng::Vec3 insideUnitSphere() {
-    eng::Random& r = eng::Random::current();
-    for (;;) {
-        eng::Vec3 p{r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f)};
-        if (p.sqrLength() <= 1) return p;
-    }
-}
-}  // namespace
 
 void Enemy_NavWander::onEnable() {
     EnemyMaster = getComponent<Enemy_Master>();

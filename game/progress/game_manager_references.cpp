@@ -14,15 +14,14 @@ eng::SceneObject* findWithTag(const eng::Transform& at, const std::string& tag) 
     return nullptr;
 }
 
-// The first active object carrying the tag, in every loaded scene.
+}  // namespace
+
 eng::SceneObject* findWithTag(const std::string& tag) {
     for (const auto& scene : eng::World::current().scenes())
         for (const auto& root : scene->roots())
             if (eng::SceneObject* found = findWithTag(root->transform(), tag)) return found;
     return nullptr;
 }
-
-}  // namespace
 
 std::string GameManager_References::_PlayerTag;
 std::string GameManager_References::_Detect;

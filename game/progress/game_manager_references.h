@@ -5,6 +5,9 @@
 
 namespace rotline {
 
+// The first active object carrying the tag, in every loaded scene.
+eng::SceneObject* findWithTag(const std::string& tag);
+
 // Publishes the scene's tag names and the player to everything in it.
 class GameManager_References : public eng::Component {
 public:

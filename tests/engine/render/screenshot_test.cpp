@@ -44,7 +44,10 @@ protected:
     // The frame of `scene` at `seconds`, as the game writes it.
     eng::Pixels shoot(const std::string& scene, double seconds, const std::string& extra = "") {
         std::string file = (dir_.path() / (scene + ".png")).string();
-        std::string command = "DISPLAY=" + xvfb_.display() + " " + ROTLINE_BIN_DIR + "/rotline --fixed-dt 0.02 --scene " +
+        // Mesa's drivers keep allocations past exit from libraries already unloaded, which
+        // LeakSanitizer cannot attribute; the headless tests keep the leak check on our code.
+        std::string command = "DISPLAY=" + xvfb_.display() + " ASAN_OPTIONS=detect_leaks=0 " + ROTLINE_BIN_DIR +
+                              "/rotline --fixed-dt 0.02 --scene " +
                               scene + " --data-dir " + (dir_.path() / "data").string() + " --screenshot " + file +
                               " --at " + std::to_string(seconds) + " " + extra + " > " + (dir_.path() / "log").string() +
                               " 2>&1";
