@@ -8,6 +8,8 @@
 #include "engine/render/register_render.h"
 #include "engine/ui/register_ui.h"
 #include "game/ads/register_ads.h"
+#include "game/arsenal/register_arsenal.h"
+#include "game/arsenal/register_strikes.h"
 #include "game/enemies/register_enemies.h"
 #include "game/gun/register_gun.h"
 #include "game/health/register_health.h"
@@ -30,11 +32,13 @@ void registerGameComponents(eng::Registry& registry) {
     eng::registerNavComponents(registry);
     registerProgressComponents(registry);
     registerPlayerComponents(registry);
+    registerArsenalComponents(registry);
     registerEnemiesComponents(registry);
     registerHealthComponents(registry);
     registerMenusComponents(registry);
     registerGunComponents(registry);
     registerAdsComponents(registry);
+    registerStrikeComponents(registry);
 }
 
 }  // namespace rotline

@@ -224,4 +224,26 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
+// A vector of bools hands out proxies rather than bool&, so it reads item by item.
+template <>
+struct FieldTraits<std::vector<bool>> : PlainFieldCopy<std::vector<bool>> {
+    static void read(const nlohmann::json& j, std::vector<bool>& v, LoadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.fail("expected a list");
+            return;
+        }
+        v.assign(j.size(), false);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            bool item = false;
+            FieldTraits<bool>::read(j[i], item, ctx);
+            v[i] = item;
+        }
+    }
+    static nlohmann::json write(const std::vector<bool>& v, const DumpContext&) {
+        nlohmann::json out = nlohmann::json::array();
+        for (bool item : v) out.push_back(item);
+        return out;
+    }
+};
+
 }  // namespace eng

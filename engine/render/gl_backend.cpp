@@ -10,6 +10,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
+constexpr GLsizei kShadowSize = 2048;
 constexpr const char* kMagentaFragment = R"(
 precision mediump float;
 out vec4 fragColor;
@@ -62,7 +63,9 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(4, buffers);
     GLuint arrays[] = {effectVao_, flatVao_};
     glDeleteVertexArrays(2, arrays);
-    for (GLuint p : {mesh_.id, effectProgram_, flatProgram_}) glDeleteProgram(p);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    for (GLuint p : {mesh_.id, effectProgram_, flatProgram_, depthProgram_}) glDeleteProgram(p);
 }
 
 GLuint GlBackend::buildProgram(const char* name, const char* vertex, const char* fragment) {
@@ -100,12 +103,16 @@ bool GlBackend::init(std::string& problem) {
     if (!mesh_.id) mesh_.id = buildProgram("mesh fallback", gl_shaders::kMeshVertex, kMagentaFragment);
     effectProgram_ = buildProgram("effect", gl_shaders::kEffectVertex, gl_shaders::kTintedFragment);
     flatProgram_ = buildProgram("flat", gl_shaders::kFlatVertex, gl_shaders::kTintedFragment);
-    if (!mesh_.id || !effectProgram_ || !flatProgram_) {
+    depthProgram_ = buildProgram("shadow", gl_shaders::kMeshVertex, gl_shaders::kDepthFragment);
+    if (!mesh_.id || !effectProgram_ || !flatProgram_ || !depthProgram_) {
         problem = "the shaders did not build";
         return false;
     }
     auto at = [&](const char* n) { return glGetUniformLocation(mesh_.id, n); };
     mesh_.viewProjection = at("uViewProjection");
+    mesh_.shadowViewProjection = at("uShadowViewProjection");
+    mesh_.shadow = at("uShadow");
+    mesh_.shadowOn = at("uShadowOn");
     mesh_.lit = at("uLit");
     mesh_.ambient = at("uAmbient");
     mesh_.sunDirection = at("uSunDirection");
@@ -117,6 +124,28 @@ bool GlBackend::init(std::string& problem) {
     mesh_.eye = at("uEye");
     mesh_.fog = at("uFog");
     mesh_.fogColor = at("uFogColor");
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffers(0, nullptr);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        problem = "no depth framebuffer for the sun's shadow";
+        return false;
+    }
 
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &effectVao_);
@@ -190,12 +219,38 @@ void GlBackend::draw(const WorldFrame& world, const DrawList& flat, ScreenSize s
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
-    for (const CameraView& view : world.views) drawView(world, view);
+    for (const CameraView& view : world.views) drawView(world, view, screen);
     drawFlat(flat, screen);
     glBindVertexArray(0);
 }
 
-void GlBackend::drawView(const WorldFrame& world, const CameraView& view) {
+// Opaque casters from the sun's side into the depth texture.
+void GlBackend::drawShadowMap(const CameraView& view) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.shadowViewProjection));
+    for (const MeshBatch& batch : view.batches)
+        if (!batch.transparent) drawBatch(batch);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::drawBatch(const MeshBatch& batch) {
+    const GpuMesh& g = meshFor(*batch.mesh);
+    stream(GL_ARRAY_BUFFER, instanceBuffer_, batch.instances);
+    glBindVertexArray(g.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instances.size()));
+    ++drawCalls_;
+}
+
+void GlBackend::drawView(const WorldFrame& world, const CameraView& view, ScreenSize screen) {
+    if (view.sunShadow) drawShadowMap(view);
+    glViewport(0, 0, screen.width, screen.height);
     glDepthMask(GL_TRUE);
     if (view.clear == ClearFlags::SolidColor) {
         glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
@@ -207,6 +262,12 @@ void GlBackend::drawView(const WorldFrame& world, const CameraView& view) {
     glm::mat4 viewProjection = view.projection * view.view;
     glUseProgram(mesh_.id);
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(mesh_.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(view.shadowViewProjection));
+    glUniform1i(mesh_.shadowOn, view.sunShadow);
+    glUniform1i(mesh_.shadow, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
     glUniform3f(mesh_.ambient, world.ambient.r, world.ambient.g, world.ambient.b);
     glUniform3fv(mesh_.sunDirection, 1, glm::value_ptr(v3(world.sunDirection)));
     glUniform3f(mesh_.sunColor, world.sunColor.r, world.sunColor.g, world.sunColor.b);
@@ -236,13 +297,9 @@ void GlBackend::drawView(const WorldFrame& world, const CameraView& view) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        const GpuMesh& g = meshFor(*batch.mesh);
         glBindTexture(GL_TEXTURE_2D, textureFor(batch.texture));
         glUniform1i(mesh_.lit, batch.lit);
-        stream(GL_ARRAY_BUFFER, instanceBuffer_, batch.instances);
-        glBindVertexArray(g.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instances.size()));
-        ++drawCalls_;
+        drawBatch(batch);
     }
     glUseProgram(effectProgram_);
     glUniformMatrix4fv(glGetUniformLocation(effectProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -36,19 +36,22 @@ private:
     };
     struct MeshProgram {
         GLuint id = 0;
-        GLint viewProjection, lit, ambient, sunDirection, sunColor, lightCount, lightPosition, lightColor, lightDirection,
+        GLint viewProjection, shadowViewProjection, shadow, shadowOn, lit, ambient, sunDirection, sunColor, lightCount, lightPosition, lightColor, lightDirection,
             eye, fog, fogColor;
     };
 
     GLuint buildProgram(const char* name, const char* vertex, const char* fragment);
     const GpuMesh& meshFor(const Mesh& mesh);
     GLuint textureFor(const std::string& name);
-    void drawView(const WorldFrame& world, const CameraView& view);
+    void drawView(const WorldFrame& world, const CameraView& view, ScreenSize screen);
+    void drawShadowMap(const CameraView& view);
+    void drawBatch(const MeshBatch& batch);
     void drawEffects(const CameraView& view);
     void drawFlat(const DrawList& flat, ScreenSize screen);
 
     MeshProgram mesh_;
-    GLuint effectProgram_ = 0, flatProgram_ = 0;
+    GLuint effectProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0;
+    GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectBuffer_ = 0;
     GLuint flatVao_ = 0, flatVertices_ = 0, flatIndices_ = 0;

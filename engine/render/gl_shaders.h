@@ -14,14 +14,17 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvTransform;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vShadow = uShadowViewProjection * world;
     vNormal = mat3(model) * aNormal;
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
     vColor = aColor;
@@ -33,6 +36,8 @@ inline constexpr const char* kMeshFragment = R"(
 precision mediump float;
 const int kMaxLights = 8;
 uniform sampler2D uTexture;
+uniform mediump sampler2DShadow uShadow;
+uniform bool uShadowOn;
 uniform bool uLit;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
@@ -48,13 +53,21 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShadow;
 out vec4 fragColor;
+// 1 in the sun, 0 in its shadow; soft at the edges through the filtered comparison.
+float sunlight() {
+    if (!uShadowOn) return 1.0;
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    return texture(uShadow, vec3(s.xy, s.z - 0.002));
+}
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 color = base.rgb;
     if (uLit) {
         vec3 n = normalize(vNormal);
-        vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+        vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0) * sunlight();
         for (int i = 0; i < kMaxLights; ++i) {
             if (i >= uLightCount) break;
             vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -73,6 +86,12 @@ void main() {
     }
     fragColor = vec4(color, base.a);
 }
+)";
+
+// Depth only, for the sun's shadow map.
+inline constexpr const char* kDepthFragment = R"(
+precision mediump float;
+void main() {}
 )";
 
 inline constexpr const char* kEffectVertex = R"(

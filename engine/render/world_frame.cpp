@@ -91,6 +91,19 @@ void addParticles(const ParticleSystem& system, const glm::mat4& view, std::vect
     }
 }
 
+// The sun's shadow covers a square around the point the camera looks at: simple, and
+// sharp enough where the player is looking.
+void addShadow(const WorldFrame& frame, const Camera& camera, CameraView& view) {
+    constexpr float kHalfSize = 35, kDepth = 150;
+    Vec3 d = frame.sunDirection.normalized();
+    Vec3 centre = view.eye + camera.transform().forward() * (kHalfSize * 0.6f);
+    glm::vec3 c{centre.x, centre.y, centre.z}, dir{d.x, d.y, d.z};
+    glm::vec3 up = std::fabs(d.y) > 0.99f ? glm::vec3{0, 0, 1} : glm::vec3{0, 1, 0};
+    glm::mat4 look = glm::lookAtLH(c - dir * (kDepth / 2), c, up);
+    view.shadowViewProjection = glm::orthoLH_NO(-kHalfSize, kHalfSize, -kHalfSize, kHalfSize, 0.f, kDepth) * look;
+    view.sunShadow = true;
+}
+
 void addLights(const World& world, WorldFrame& frame) {
     bool sun = false;
     for (const Light* l : enabledInScenes<Light>(world)) {
@@ -142,6 +155,7 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.clear = camera->clearFlags;
         v.background = camera->backgroundColor;
         addMeshes(meshes, *camera, frustum(v.projection * v.view), v);
+        if (frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) addShadow(frame, *camera, v);
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);
         for (const ParticleSystem* p : particles)

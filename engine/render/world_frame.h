@@ -48,6 +48,8 @@ struct CameraView {
     ClearFlags clear = ClearFlags::SolidColor;
     Color background;
     std::vector<MeshBatch> batches;  // opaque first, then transparent
+    bool sunShadow = false;
+    glm::mat4 shadowViewProjection{1};  // the sun's view of the ground around the camera
     std::map<std::string, std::vector<EffectVertex>> effects;  // triangles by texture
 };
 

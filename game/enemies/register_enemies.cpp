@@ -4,6 +4,9 @@
 #include "game/enemies/destroy_me.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_animations.h"
+#include "game/enemies/enemy_attack.h"
+#include "game/enemies/enemy_collision_field.h"
+#include "game/enemies/enemy_detection.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_master.h"
 #include "game/enemies/enemy_nac_destination_reached.h"
@@ -11,6 +14,8 @@
 #include "game/enemies/enemy_nav_persue.h"
 #include "game/enemies/enemy_nav_wander.h"
 #include "game/enemies/enemy_rag_doll_activitation.h"
+#include "game/enemies/enemy_rotation.h"
+#include "game/enemies/enemy_spawn.h"
 #include "game/enemies/enemy_take_damage.h"
 
 namespace rotline {
@@ -21,6 +26,12 @@ void registerEnemiesComponents(eng::Registry& registry) {
     registry.add<Enemy_NavWander>("Enemy_NavWander");
     registry.add<Enemy_NavPause>("Enemy_NavPause");
     registry.add<EnemyNac_DestinationReached>("EnemyNac_DestinationReached");
+    registry.add<Enemy_Detection>("Enemy_Detection");
+    registry.add<Enemy_Attack>("Enemy_Attack");
+    registry.add<Enemy_GunAttack>("Enemy_GunAttack");
+    registry.add<Enemy_CollisionField>("Enemy_CollisionField");
+    registry.add<Enemy_Rotation>("Enemy_Rotation");
+    registry.add<Enemy_Spawn>("Enemy_Spawn");
     registry.add<EnemyAI>("EnemyAI");
     registry.add<Enemy_TakeDamage>("Enemy_TakeDamage");
     registry.add<Enemy_Health>("Enemy_Health");

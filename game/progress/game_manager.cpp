@@ -5,6 +5,8 @@
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ammo_rewards.h"
 #include "game/ads/brantlow_games_sdk.h"
+#include "game/arsenal/weaponselector.h"
+#include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
 
 namespace rotline {
@@ -133,7 +135,10 @@ void GameManager::ShowThanks() {
     pnGamePlay->setActive(true);
 }
 
-void GameManager::pickRewardedAmmo(int) {}
+void GameManager::pickRewardedAmmo(int amount) {
+    if (playercontroller* player = playercontroller::instance.get())
+        if (weaponselector* selector = player->inventory.get()) selector->PickAmmo(0, amount);
+}
 
 void GameManager::ShowFailed() {
     pnfailed->setActive(true);

@@ -74,8 +74,7 @@ private:
     eng::Sequence levelCompleted();
     eng::Sequence toMainMenu();
     void leaveForLoading();
-    // Seam: the player's weapon selector gets the video's ammunition here once the
-    // player rig (controller and selector) is in the tree.
+    // The player's weapon selector, when a player is in the level, gets the video's ammunition.
     void pickRewardedAmmo(int amount);
 };
 

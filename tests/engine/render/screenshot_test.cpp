@@ -35,6 +35,13 @@ int countIn(const eng::Pixels& p, int x0, int y0, int x1, int y1, Test test) {
     return n;
 }
 
+int meanBrightness(const eng::Pixels& p, int x0, int y0, int x1, int y1) {
+    long sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += at(p, x, y).r + at(p, x, y).g + at(p, x, y).b;
+    return static_cast<int>(sum / ((x1 - x0) * (y1 - y0) * 3));
+}
+
 class Screenshots : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,22 +107,18 @@ TEST_F(Screenshots, TheShowcaseShowsItsWorldItsHudAndRadarIconsWhereTheTargetsAr
     EXPECT_FALSE(light(at(p, 1150, 176)));
     Rgb arrow = at(p, 1150, 130);
     EXPECT_TRUE(arrow.r > 200 && arrow.g > 120 && arrow.b < 80);
-    // The walker ahead stands in the middle of the view, lit green.
+    // The walker ahead stands in the middle of the view, lit green, and casts the sun's
+    // shadow on the ground to its left.
     Rgb body = at(p, 640, 470);
     EXPECT_TRUE(body.g > body.r && body.g > body.b && body.g > 60);
+    EXPECT_LT(meanBrightness(p, 560, 520, 600, 545), meanBrightness(p, 700, 515, 760, 545) * 0.75);
 }
 
 TEST_F(Screenshots, ShowTheTouchControlsOnlyWhenAskedFor) {
     eng::Pixels desktop = shoot("Showcase", 0.5);
     eng::Pixels touch = shoot("Showcase", 0.5, "--touch");
     // The movement stick, a pale ring and knob, is centred 200 units in from the lower left corner.
-    auto brightness = [](const eng::Pixels& p) {
-        long sum = 0;
-        for (int y = 390; y < 650; ++y)
-            for (int x = 70; x < 330; ++x) sum += at(p, x, y).r + at(p, x, y).g + at(p, x, y).b;
-        return sum / (260 * 260 * 3);
-    };
-    EXPECT_GT(brightness(touch), brightness(desktop) + 25);
+    EXPECT_GT(meanBrightness(touch, 70, 390, 330, 650), meanBrightness(desktop, 70, 390, 330, 650) + 25);
 }
 
 TEST_F(Screenshots, FollowTheWindowSize) {

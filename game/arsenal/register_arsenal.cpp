@@ -1,0 +1,16 @@
+#include "game/arsenal/register_arsenal.h"
+
+#include "engine/core/registry.h"
+#include "game/arsenal/pickups.h"
+#include "game/arsenal/weaponselector.h"
+
+namespace rotline {
+
+void registerArsenalComponents(eng::Registry& registry) {
+    registry.add<weaponselector>("weaponselector");
+    registry.add<TriggerClip>("TriggerClip");
+    registry.add<TriggerWeapon>("TriggerWeapon");
+    registry.add<grenadepickup>("grenadepickup");
+}
+
+}  // namespace rotline

@@ -1,0 +1,8 @@
+#pragma once
+namespace eng {
+class Registry;
+}
+
+namespace rotline {
+void registerArsenalComponents(eng::Registry& registry);
+}
