@@ -12,22 +12,13 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/core/scene_query.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/texture_library.h"
 
 namespace eng {
 
 namespace {
-
-template <class T>
-std::vector<T*> enabledInScenes(const World& world) {
-    std::vector<T*> out;
-    for (const auto& scene : world.scenes())
-        for (const auto& root : scene->roots())
-            for (T* c : root->getComponentsInChildren<T>())
-                if (c->enabled()) out.push_back(c);
-    return out;
-}
 
 using Planes = std::array<glm::vec4, 6>;
 

@@ -1,22 +1,9 @@
 #include "engine/ui/touch_controls.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_query.h"
 
 namespace eng::ui {
-
-namespace {
-
-template <class T>
-std::vector<T*> activeControls(const World& world) {
-    std::vector<T*> out;
-    for (const auto& scene : world.scenes())
-        for (const auto& root : scene->roots())
-            for (T* c : root->getComponentsInChildren<T>())
-                if (c->enabled()) out.push_back(c);
-    return out;
-}
-
-}  // namespace
 
 void TouchStick::pointerDrag(const PointerEvent& e) {
     Vec2 v{e.local.x * 2 - 1, e.local.y * 2 - 1};
@@ -54,16 +41,16 @@ void TouchSource::sample(InputState& state, double) {
         float& slot = state.axes[axis];
         if (std::fabs(v) > std::fabs(slot)) slot = v;
     };
-    for (const TouchStick* s : activeControls<TouchStick>(world_)) {
+    for (const TouchStick* s : enabledInScenes<TouchStick>(world_)) {
         put(s->horizontalAxis, s->value().x);
         put(s->verticalAxis, s->value().y);
     }
-    for (TouchLookPad* p : activeControls<TouchLookPad>(world_)) {
+    for (TouchLookPad* p : enabledInScenes<TouchLookPad>(world_)) {
         Vec2 d = p->takeDelta();
         put(p->horizontalAxis, d.x);
         put(p->verticalAxis, d.y);
     }
-    for (const TouchButton* b : activeControls<TouchButton>(world_))
+    for (const TouchButton* b : enabledInScenes<TouchButton>(world_))
         if (b->held) state.buttons.insert(b->button);
 }
 

@@ -36,24 +36,21 @@ void PurchaseWeapon::onCreate() {
 
 void PurchaseWeapon::showCash() { Cash->text = std::to_string(Preferences::Instance().Cash()); }
 
-std::optional<int> PurchaseWeapon::affordablePrice(const eng::SceneObject& buyButton) const {
-    std::optional<int> price = priceOf(buyButton);
-    if (!price || Preferences::Instance().Cash() < *price) return std::nullopt;
-    return price;
-}
-
 // Each buy commits the price and the goods together: a kill between two separate
 // saves would take the cash and lose what it paid for.
+bool PurchaseWeapon::pay(const eng::SceneObject& buyButton, const std::function<void(Preferences&)>& goods) {
+    std::optional<int> price = priceOf(buyButton);
+    if (!price || Preferences::Instance().Cash() < *price) return false;
+    eng::StoredSettings::Scope transaction(eng::Settings::current());
+    Preferences& p = Preferences::Instance();
+    p.Cash(p.Cash() - *price);
+    goods(p);
+    return true;
+}
+
 void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
     PlaySound();
-    std::optional<int> price = affordablePrice(*WeaponId);
-    if (!price) return;
-    {
-        eng::StoredSettings::Scope transaction(eng::Settings::current());
-        Preferences& p = Preferences::Instance();
-        p.Cash(p.Cash() - *price);
-        Setcorrect(WeaponId);
-    }
+    if (!pay(*WeaponId, [&](Preferences&) { Setcorrect(WeaponId); })) return;
     showCash();
     auto* entry = WeaponId->transform().parent() ? WeaponId->transform().parent()->object().getComponent<MyReferences>() : nullptr;
     if (entry) {
@@ -65,27 +62,13 @@ void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
 
 void PurchaseWeapon::Purbombwithcash(eng::SceneObject* WeaponId) {
     PlaySound();
-    std::optional<int> price = affordablePrice(*WeaponId);
-    if (!price) return;
-    {
-        eng::StoredSettings::Scope transaction(eng::Settings::current());
-        Preferences& p = Preferences::Instance();
-        p.Cash(p.Cash() - *price);
-        p.Bomb(p.Bomb() + 10);
-    }
+    if (!pay(*WeaponId, [](Preferences& p) { p.Bomb(p.Bomb() + 10); })) return;
     showCash();
     ThanksPanel->setActive(true);
 }
 
 void PurchaseWeapon::PurBulletsWithCash(eng::SceneObject* WeaponId) {
-    std::optional<int> price = affordablePrice(*WeaponId);
-    if (!price) return;
-    {
-        eng::StoredSettings::Scope transaction(eng::Settings::current());
-        Preferences& p = Preferences::Instance();
-        p.Cash(p.Cash() - *price);
-        p.TotalAmmo(p.TotalAmmo() + 500);
-    }
+    if (!pay(*WeaponId, [](Preferences& p) { p.TotalAmmo(p.TotalAmmo() + 500); })) return;
     showCash();
     Ammo->text = std::to_string(Preferences::Instance().TotalAmmo());
     ThanksPanel->setActive(true);

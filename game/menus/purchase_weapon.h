@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "engine/audio/audio_source.h"
@@ -7,6 +8,8 @@
 #include "engine/ui/text.h"
 
 namespace rotline {
+
+class Preferences;
 
 // The weapon shop: buys weapons, bombs and ammunition with cash and equips a weapon.
 // A buy button's price is the name of its first child.
@@ -51,8 +54,9 @@ public:
     }
 
 private:
-    // The price when the player can pay it; nothing (and no change) otherwise.
-    std::optional<int> affordablePrice(const eng::SceneObject& buyButton) const;
+    // Takes the button's price and hands over the goods in one commit; false, with no
+    // change, when the price is unreadable or more than the player has.
+    bool pay(const eng::SceneObject& buyButton, const std::function<void(Preferences&)>& goods);
     void showCash();
 };
 
