@@ -1,6 +1,8 @@
 #include "engine/nav/nav_scene_geometry.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
@@ -119,14 +121,25 @@ void mergeInto(json& base, const json& node) {
     }
 }
 
+// Template files read during one walk; a level places the same prop many times.
+using TemplateFiles = std::map<std::string, std::optional<json>, std::less<>>;
+
+const std::optional<json>& templateFile(TemplateFiles& files, const std::string& name) {
+    auto it = files.find(name);
+    if (it == files.end()) {
+        std::vector<std::string> errors;
+        it = files.emplace(name, readJsonFile(contentDir() / "templates" / (name + ".json"), errors)).first;
+    }
+    return it->second;
+}
+
 // The node as the scene reader builds it: the template's node with this one's entries merged in.
-json expand(const json& node, int depth) {
+json expand(const json& node, int depth, TemplateFiles& files) {
     auto name = node.find("template");
     if (name == node.end() || !name->is_string() || depth > kMaxTemplateDepth) return node;
-    std::vector<std::string> errors;
-    auto base = readJsonFile(contentDir() / "templates" / (name->get<std::string>() + ".json"), errors);
+    const std::optional<json>& base = templateFile(files, name->get<std::string>());
     if (!base || !base->is_object()) return node;
-    json merged = expand(*base, depth + 1);
+    json merged = expand(*base, depth + 1, files);
     mergeInto(merged, node);
     return merged;
 }
@@ -164,6 +177,7 @@ struct DocumentWalk {
     std::vector<std::size_t> open;  // surfaces whose subtree this node is in
     std::vector<Trs> chain;
     std::vector<std::string> templates;  // expanded on the way down here
+    TemplateFiles templateFiles;
 
     Vec3 toWorld(Vec3 p) const {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = it->rotation * scale(p, it->scale) + it->position;
@@ -175,7 +189,7 @@ struct DocumentWalk {
         // A template inside itself never ends; the scene reader refuses it with its own error.
         std::string templateName = raw.contains("template") && raw["template"].is_string() ? raw["template"].get<std::string>() : "";
         if (!templateName.empty() && std::find(templates.begin(), templates.end(), templateName) != templates.end()) return;
-        json node = expand(raw, 0);
+        json node = expand(raw, 0, templateFiles);
         std::string path = parentPath + "/" + node.value("name", std::string("Object"));
         bool active = node.value("active", true);
         const json* surface = componentOf(node, "NavMeshSurface");

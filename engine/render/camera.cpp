@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_query.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 
@@ -15,13 +16,8 @@ glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
 glm::quat toGlm(Quat q) { return {q.w, q.x, q.y, q.z}; }
 
 std::vector<Camera*> enabledCameras() {
-    std::vector<Camera*> out;
-    if (!World::exists()) return out;
-    for (const auto& scene : World::current().scenes())
-        for (const auto& root : scene->roots())
-            for (Camera* c : root->getComponentsInChildren<Camera>())
-                if (c->enabled()) out.push_back(c);
-    return out;
+    if (!World::exists()) return {};
+    return enabledInScenes<Camera>(World::current());
 }
 
 }  // namespace

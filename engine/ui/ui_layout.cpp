@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_query.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -131,11 +132,8 @@ Vec3 localPositionAtScreenPoint(const SceneObject& object, Vec2 screenPoint) {
 }
 
 std::vector<UiElement> layoutUi(const World& world, int screenWidth, int screenHeight) {
-    std::vector<Canvas*> canvases;
-    for (const auto& scene : world.scenes())
-        for (const auto& root : scene->roots())
-            for (Canvas* c : root->getComponentsInChildren<Canvas>())
-                if (c->enabled() && isRootCanvas(c->object())) canvases.push_back(c);
+    std::vector<Canvas*> canvases = enabledInScenes<Canvas>(world);
+    std::erase_if(canvases, [](Canvas* c) { return !isRootCanvas(c->object()); });
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 
     std::vector<UiElement> out;
