@@ -10,6 +10,7 @@
 
 #include "engine/physics/primitive_colliders.h"
 #include "engine/platform/paths.h"
+#include "engine/scene/templates.h"
 #include "game/enemies/enemy_master.h"
 #include "game/enemies/enemy_take_damage.h"
 #include "support/test_world.h"

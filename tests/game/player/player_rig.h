@@ -29,13 +29,15 @@ struct WeaponProbe : eng::Component {
     void doNormal() { heard.push_back("doNormal"); }
     void pickAmmo(int reserve) { heard.push_back("pickAmmo " + std::to_string(reserve)); }
     void throwstuff() { heard.push_back("throwstuff"); }
+    void melee() { heard.push_back("melee"); }
     int count(const std::string& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
 
     static void describe(eng::Describe<WeaponProbe>& d) {
         d.op("doRetract", &WeaponProbe::doRetract)
             .op("doNormal", &WeaponProbe::doNormal)
             .op("pickAmmo", &WeaponProbe::pickAmmo)
-            .op("throwstuff", &WeaponProbe::throwstuff);
+            .op("throwstuff", &WeaponProbe::throwstuff)
+            .op("melee", &WeaponProbe::melee);
     }
 };
 

@@ -1,0 +1,313 @@
+#include "game/arsenal/firearm.h"
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/instantiate.h"
+#include "game/arsenal/weaponselector.h"
+#include "game/player/look.h"
+#include "game/player/playercontroller.h"
+#include "game/progress/preferences.h"
+
+namespace rotline {
+namespace {
+
+eng::Vec3 moveTowards(eng::Vec3 from, eng::Vec3 to, float maxStep) {
+    eng::Vec3 delta = to - from;
+    float length = delta.length();
+    return length <= maxStep || length < 1e-6f ? to : from + delta * (maxStep / length);
+}
+
+// clamp(value, low, high) as the reload counts it: `low` wins over `high`.
+int clampLowFirst(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+}  // namespace
+
+void Firearm::onCreate() {
+    playercontrol = player->getComponent<playercontroller>();
+    myanimation = getComponent<eng::Animation>();
+    cameracontroller = recoilCamera->getComponent<camerarotate>();
+    playercontrol->CurrentGun_Damage = gunDamage();
+}
+
+void Firearm::onEnable() {
+    isreloading = false;
+    // A flash cut short when the weapon was put away must not greet the player later.
+    if (muzzle) muzzle->object().setActive(false);
+}
+
+void Firearm::onStart() {
+    clipSize = currentammo;
+    nextField = normalFOV;
+    weaponnextfield = weaponnormalFOV;
+    myanimation->stop();
+    onstart();
+    ammo = Preferences::Instance().TotalAmmo();
+}
+
+void Firearm::onstart() {
+    myAudioSource->stop();
+    fireAudioSource->stop();
+    if (!inventory) {
+        // The configured ammunition joins the shared reserve once per level.
+        inventory = player->getComponent<weaponselector>();
+        inventory->InitCurrentWeaponAmmo(ammo);
+    }
+    inventory->showAIM(false);
+    myanimation->stop();
+    if (isreloading) {
+        reload();
+        return;
+    }
+    showClipShell(true);
+    playOn(*myAudioSource, readySound);
+    myanimation->play(readyAnim.name);
+    canaim = canfire = true;
+}
+
+void Firearm::doRetract() { myanimation->play(hideAnim.name); }
+
+void Firearm::onFrame() {
+    beforeFrame();
+    eng::Input& input = eng::Input::current();
+    if (input.button("Reload") && currentammo != clipSize && ammo >= 1) reload();
+    zoom();
+    inventory->currentammo = currentammo;
+
+    bool idle = !clipPlaying();
+    float now = static_cast<float>(eng::Time::levelTime());
+    if (input.button("ThrowGrenade") && idle && inventory->grenade >= 1 && canfire && now > inventory->lastGrenade + 1) {
+        inventory->lastGrenade = now;
+        startSequence(grenadeInterlude());
+    }
+    if (input.button("Melee") && idle && canfire) startSequence(meleeInterlude());
+
+    pose();
+    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
+                                                  eng::clamp01(3 * speed * eng::Time::deltaTime())));
+    ammunitionStep();
+
+    if (!isreloading && canfire) {
+        inventory->showAIM(weaponnextfield != weaponaimFOV);
+        if (pressed("Fire1")) fire();
+    } else {
+        inventory->showAIM(false);
+    }
+}
+
+void Firearm::zoom() {
+    float t = 2 * eng::Time::deltaTime();
+    if (eng::Camera* main = eng::Camera::main()) main->fieldOfView = eng::lerp(main->fieldOfView, nextField, t);
+    weaponcamera->fieldOfView = eng::lerp(weaponcamera->fieldOfView, weaponnextfield, t);
+}
+
+void Firearm::pose() {
+    float dt = eng::Time::deltaTime();
+    float step = speed * dt;
+    eng::Vec3 target = normalposition;
+    bool aiming = false;
+    if (retract) {
+        canaim = canfire = false;
+        target = retractPos;
+        step = 5 * dt;
+    } else if (playercontrol->running) {
+        canfire = false;
+        target = runposition;
+        wantedrotation = {runXrotation, runYrotation, 0};
+    } else {
+        canfire = true;
+        wantedrotation = {};
+        aiming = pressed("Aim") && canaim;
+        if (aiming) target = aimposition;
+    }
+    transform().setLocalPosition(moveTowards(transform().localPosition(), target, step));
+    nextField = aiming ? aimFOV : normalFOV;
+    weaponnextfield = aiming ? weaponaimFOV : weaponnormalFOV;
+    poseSettled(aiming);
+}
+
+void Firearm::ammunitionStep() {
+    if (currentammo > 0) return;
+    if (ammo > 0) {
+        reload();
+        return;
+    }
+    canfire = canreload = false;
+    if (pressed("Fire1")) {
+        if (!myAudioSource->isPlaying()) fireWhenEmpty();
+        return;
+    }
+    idleWhenEmpty();
+}
+
+void Firearm::fireWhenEmpty() {
+    playOn(*myAudioSource, emptySound);
+    inventory->ShowAmmoEmpty();
+}
+
+void Firearm::idleWhenEmpty() {
+    int saved = Preferences::Instance().TotalAmmo();
+    if (saved > 0) ammo = saved;
+    canreload = true;
+}
+
+void Firearm::fire() {
+    if (clipPlaying()) return;
+    kick();
+    cameracontroller->dorecoil(recoil);
+    startSequence(muzzleFlash());
+    discharge();
+    ejectShell();
+    if (!silent()) {
+        fireAudioSource->clip = fireSound;
+        fireAudioSource->pitch = 0.9f + 0.1f * eng::Random::current().value();
+        fireAudioSource->play();
+    }
+    if (eng::AnimationState* state = myanimation->state(fireAnim.name)) state->speed = fireAnimSpeed;
+    myanimation->play(fireAnim.name);
+    currentammo -= 1;
+    refillDecision();
+}
+
+void Firearm::kick() {
+    eng::Vec3 p = transform().localPosition();
+    p.z += eng::Random::current().range(-0.05f, -0.01f);
+    transform().setLocalPosition(p);
+}
+
+void Firearm::refillDecision() {
+    const Preferences& prefs = Preferences::Instance();
+    bool coil = prefs.ReloadCoil() > 0;
+    bool box = prefs.BulletBox() > 0;
+    if (currentammo < 1 && coil && box && ammo > 0) {
+        refill();
+    } else if (currentammo > 0) {
+        return;
+    } else if (coil && ammo > 0) {
+        refill();
+        Preferences::Instance().Cash(prefs.Cash() - playercontrol->ReloadCashPrice);
+    } else if (box && ammo > 0) {
+        refill();
+    } else {
+        reload();
+    }
+}
+
+void Firearm::refill() {
+    if (ammo < clipSize) {
+        // A short reserve is topped up to 200 for free.
+        currentammo += ammo;
+        inventory->PickAmmo(0, 200);
+        ammo = 200;
+        inventory->UpdateCurrentWeaponAmmo(200);
+    } else {
+        ammo -= clipSize;
+        currentammo += clipSize;
+        inventory->UpdateCurrentWeaponAmmo(ammo);
+    }
+}
+
+void Firearm::reload() {
+    if (clipPlaying() || !canreload || isreloading) return;
+    float length = myanimation->length(reloadAnim.name);
+    startSequence(reloading(length));
+    startSequence(clipShellHidden(length * 0.5f));
+    playOn(*myAudioSource, reloadSound);
+    myanimation->play(reloadAnim.name);
+}
+
+eng::Sequence Firearm::reloading(float length) {
+    playercontrol->canclimb = false;
+    inventory->canswitch = false;
+    int old = currentammo;
+    canaim = false;
+    isreloading = true;
+    co_await eng::wait(length * 0.5f);
+    // Rounds left in the clip are dropped with it; the reserve pays for a full clip.
+    currentammo = clampLowFirst(clipSize, clipSize - old, ammo);
+    ammo -= clampLowFirst(clipSize, clipSize, ammo);
+    inventory->UpdateCurrentWeaponAmmo(ammo);
+    co_await eng::wait(length * 0.5f);
+    canaim = true;
+    isreloading = false;
+    inventory->canswitch = true;
+    playercontrol->canclimb = true;
+}
+
+eng::Sequence Firearm::clipShellHidden(float seconds) {
+    showClipShell(false);
+    co_await eng::wait(seconds);
+    showClipShell(true);
+}
+
+eng::Sequence Firearm::muzzleFlash() {
+    emitSmoke();
+    muzzle->setLocalEulerAngles({0, 0, eng::Random::current().range(0.0f, 360.0f)});
+    muzzle->object().setActive(true);
+    co_await eng::wait(0.05f);
+    muzzle->object().setActive(false);
+}
+
+eng::Sequence Firearm::grenadeInterlude() {
+    retract = true;
+    canfire = false;
+    grenadethrower->object().setActive(true);
+    grenadethrower->object().broadcastMessage("throwstuff");
+    co_await eng::wait(defaultClipLength(*grenadethrower));
+    retract = false;
+    canaim = canfire = true;
+    grenadethrower->object().setActive(false);
+}
+
+eng::Sequence Firearm::meleeInterlude() {
+    if (meleeweapon->object().activeInHierarchy()) co_return;
+    canfire = false;
+    retract = true;
+    meleeweapon->object().setActive(true);
+    meleeweapon->object().broadcastMessage("melee");
+    co_await eng::wait(defaultClipLength(*meleeweapon));
+    retract = false;
+    canaim = canfire = true;
+    meleeweapon->object().setActive(false);
+}
+
+float Firearm::defaultClipLength(eng::Transform& attachment) {
+    eng::Animation& animation = *eng::Ref<eng::Animation>(attachment.getComponent<eng::Animation>());
+    return animation.length(animation.clip.name);
+}
+
+bool Firearm::clipPlaying() { return myanimation->isPlaying(); }
+
+bool Firearm::pressed(const char* name) const {
+    const eng::Input& input = eng::Input::current();
+    return input.button(name) || input.axis(name) > 0.1f;
+}
+
+void Firearm::playOn(eng::AudioSource& source, const eng::SoundRef& sound) {
+    source.clip = sound;
+    source.loop = false;
+    source.volume = 1;
+    source.play();
+}
+
+void ShellFirearm::emitSmoke() {
+    eng::Ref<eng::ParticleSystem>(muzzlesmoke->getComponent<eng::ParticleSystem>())->emit(1);
+}
+
+eng::Sequence ShellFirearm::shellOut(float delay) {
+    co_await eng::wait(delay);
+    eng::SceneObject& spent = eng::instantiate(shell, shellPos->position(), shellPos->rotation());
+    eng::Ref<eng::SceneObject> out = &spent;
+    co_await eng::nextFrame();
+    if (!out) co_return;
+    if (auto* body = out->getComponent<eng::Rigidbody>()) {
+        body->addRelativeForce({60, 70, 0});
+        body->addRelativeTorque({500, 20, 800});
+    }
+    out->transform().setLocalRotation(transform().localRotation() *
+                                      eng::Quat::angleAxis(eng::Random::current().range(-90.0f, 90.0f), eng::Vec3::up()));
+}
+
+}  // namespace rotline

@@ -1,0 +1,209 @@
+#pragma once
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/describe.h"
+#include "engine/render/camera.h"
+#include "engine/scene/templates.h"
+#include "game/arsenal/weaponselector.h"
+#include "game/player/look.h"
+#include "game/player/playercontroller.h"
+
+namespace rotline {
+
+// The cycle every firearm in the player's hands shares: the ready step, the pose and
+// zoom, the grenade and melee interludes, firing paced by the fire clip, the clip and
+// the shared reserve, the refill decision and the reload in two timed halves. The
+// members differ only in what a shot releases and in a few small habits, which they
+// supply through the hooks below.
+class Firearm : public eng::Component {
+public:
+    eng::Vec3 normalposition;
+    eng::Vec3 aimposition;
+    eng::Vec3 retractPos;
+    float aimFOV = 45;
+    float normalFOV = 65;
+    float weaponnormalFOV = 32;
+    float weaponaimFOV = 20;
+    float speed = 1;
+    eng::Ref<eng::AudioSource> myAudioSource;
+    eng::Ref<eng::AudioSource> fireAudioSource;
+    eng::SoundRef emptySound;
+    eng::SoundRef fireSound;
+    eng::SoundRef readySound;
+    eng::SoundRef reloadSound;
+    float smoothdamping = 2;
+    float recoil = 5;
+    eng::ClipRef fireAnim;
+    float fireAnimSpeed = 1.1f;
+    eng::ClipRef reloadAnim;
+    eng::ClipRef readyAnim;
+    eng::ClipRef hideAnim;
+    int ammo = 200;
+    int currentammo = 20;
+    int clipSize = 20;
+    eng::Ref<eng::Transform> muzzle;
+    eng::Ref<eng::Camera> weaponcamera;
+    eng::Ref<eng::Transform> recoilCamera;
+    float runXrotation = 20;
+    float runYrotation = 0;
+    eng::Vec3 runposition;
+    float nextField = 0;
+    float weaponnextfield = 0;
+    eng::Vec3 wantedrotation;
+    bool canaim = true;
+    bool canfire = true;
+    bool canreload = true;
+    bool retract = false;
+    bool isreloading = false;
+    eng::Ref<eng::Transform> grenadethrower;
+    eng::Ref<eng::Transform> meleeweapon;
+    eng::Ref<eng::Transform> player;
+    eng::Ref<playercontroller> playercontrol;
+    eng::Ref<weaponselector> inventory;
+    eng::Ref<camerarotate> cameracontroller;
+    eng::Ref<eng::Animation> myanimation;
+
+    void onCreate() override;
+    void onEnable() override;
+    void onStart() override;
+    void onFrame() override;
+
+    void fire();
+    void reload();
+    void doNormal() { onstart(); }
+    void doRetract();
+    void pickAmmo(int inventoryAmmo) { ammo = inventoryAmmo; }
+    void onstart();
+
+protected:
+    template <class C>
+    static void describeFirearm(eng::Describe<C>& d);
+
+    // What one shot releases: a projectile, or rays through the hit-scan component.
+    virtual void discharge() = 0;
+    // The gun damage this member hands the player controller.
+    virtual float gunDamage() const = 0;
+    // Fire pressed with nothing left anywhere.
+    virtual void fireWhenEmpty();
+    // Nothing left anywhere and fire not pressed; the default takes up ammunition
+    // granted meanwhile (a rewarded video).
+    virtual void idleWhenEmpty();
+    // Shells, smoke and the visible clip; members without them keep these empty.
+    virtual void ejectShell() {}
+    virtual void emitSmoke() {}
+    virtual void showClipShell(bool) {}
+    // Called first in each frame and when the pose settles on aiming or not.
+    virtual void beforeFrame() {}
+    virtual void poseSettled(bool /*aiming*/) {}
+    // A member can be configured to fire without its sound.
+    virtual bool silent() const { return false; }
+
+    bool clipPlaying();
+    bool pressed(const char* name) const;  // held, or its axis above 0.1
+    void playOn(eng::AudioSource& source, const eng::SoundRef& sound);
+
+private:
+    void pose();
+    void zoom();
+    void ammunitionStep();
+    void refillDecision();
+    void refill();
+    void kick();
+    float defaultClipLength(eng::Transform& attachment);
+
+    eng::Sequence reloading(float length);
+    eng::Sequence clipShellHidden(float seconds);
+    eng::Sequence muzzleFlash();
+    eng::Sequence grenadeInterlude();
+    eng::Sequence meleeInterlude();
+};
+
+template <class C>
+void Firearm::describeFirearm(eng::Describe<C>& d) {
+    d.field("normalposition", &Firearm::normalposition)
+        .field("aimposition", &Firearm::aimposition)
+        .field("retractPos", &Firearm::retractPos)
+        .field("aimFOV", &Firearm::aimFOV)
+        .field("normalFOV", &Firearm::normalFOV)
+        .field("weaponnormalFOV", &Firearm::weaponnormalFOV)
+        .field("weaponaimFOV", &Firearm::weaponaimFOV)
+        .field("speed", &Firearm::speed)
+        .field("myAudioSource", &Firearm::myAudioSource)
+        .field("fireAudioSource", &Firearm::fireAudioSource)
+        .field("emptySound", &Firearm::emptySound)
+        .field("fireSound", &Firearm::fireSound)
+        .field("readySound", &Firearm::readySound)
+        .field("reloadSound", &Firearm::reloadSound)
+        .field("smoothdamping", &Firearm::smoothdamping)
+        .field("recoil", &Firearm::recoil)
+        .field("fireAnim", &Firearm::fireAnim)
+        .field("fireAnimSpeed", &Firearm::fireAnimSpeed)
+        .field("reloadAnim", &Firearm::reloadAnim)
+        .field("readyAnim", &Firearm::readyAnim)
+        .field("hideAnim", &Firearm::hideAnim)
+        .field("ammo", &Firearm::ammo)
+        .field("currentammo", &Firearm::currentammo)
+        .field("clipSize", &Firearm::clipSize)
+        .field("muzzle", &Firearm::muzzle)
+        .field("weaponcamera", &Firearm::weaponcamera)
+        .field("recoilCamera", &Firearm::recoilCamera)
+        .field("runXrotation", &Firearm::runXrotation)
+        .field("runYrotation", &Firearm::runYrotation)
+        .field("runposition", &Firearm::runposition)
+        .field("nextField", &Firearm::nextField)
+        .field("weaponnextfield", &Firearm::weaponnextfield)
+        .field("wantedrotation", &Firearm::wantedrotation)
+        .field("canaim", &Firearm::canaim)
+        .field("canfire", &Firearm::canfire)
+        .field("canreload", &Firearm::canreload)
+        .field("retract", &Firearm::retract)
+        .field("isreloading", &Firearm::isreloading)
+        .field("grenadethrower", &Firearm::grenadethrower)
+        .field("meleeweapon", &Firearm::meleeweapon)
+        .field("player", &Firearm::player)
+        .field("playercontrol", &Firearm::playercontrol)
+        .field("inventory", &Firearm::inventory)
+        .field("cameracontroller", &Firearm::cameracontroller)
+        .field("myanimation", &Firearm::myanimation)
+        .op("fire", &Firearm::fire)
+        .op("reload", &Firearm::reload)
+        .op("doNormal", &Firearm::doNormal)
+        .op("doRetract", &Firearm::doRetract)
+        .op("pickAmmo", &Firearm::pickAmmo)
+        .op("onstart", &Firearm::onstart);
+}
+
+}  // namespace rotline
+
+namespace rotline {
+
+// A firearm that throws out a spent shell after each shot, puffs smoke at the muzzle
+// and hides its visible clip for the first half of a reload.
+class ShellFirearm : public Firearm {
+public:
+    eng::TemplateRef shell;
+    eng::Ref<eng::Transform> shellPos;
+    eng::Ref<eng::Transform> clipShell;
+    float shellejectdelay = 0;
+    eng::Ref<eng::Transform> muzzlesmoke;
+
+protected:
+    template <class C>
+    static void describeShells(eng::Describe<C>& d) {
+        describeFirearm(d);
+        d.field("shell", &ShellFirearm::shell)
+            .field("shellPos", &ShellFirearm::shellPos)
+            .field("clipShell", &ShellFirearm::clipShell)
+            .field("shellejectdelay", &ShellFirearm::shellejectdelay)
+            .field("muzzlesmoke", &ShellFirearm::muzzlesmoke);
+    }
+
+    void ejectShell() override { startSequence(shellOut(shellejectdelay)); }
+    void emitSmoke() override;
+    void showClipShell(bool shown) override { clipShell->object().setActive(shown); }
+
+private:
+    eng::Sequence shellOut(float delay);
+};
+
+}  // namespace rotline

@@ -1,0 +1,35 @@
+#include "engine/scene/instantiate.h"
+#include "game/arsenal/generic_shooter.h"
+#include "game/arsenal/pulser.h"
+#include "game/arsenal/slugger.h"
+#include "game/arsenal/weaponselector.h"
+#include "game/player/playercontroller.h"
+#include "game/progress/preferences.h"
+
+namespace rotline {
+
+void slugger::discharge() { eng::instantiate(projectile, projectilePos->position(), projectilePos->rotation()); }
+
+void pulser::discharge() { eng::instantiate(projectile, projectilePos->position(), projectilePos->rotation()); }
+
+void pulser::fireWhenEmpty() {
+    playOn(*myAudioSource, emptySound);
+    inventory->PickAmmo(0, 200);
+    ammo = 200;
+    Preferences& prefs = Preferences::Instance();
+    prefs.Cash(prefs.Cash() - playercontrol->ReloadCashPrice);
+    canreload = true;
+}
+
+void genericShooter::onCreate() {
+    weaponfirer = rayfirer->getComponent<raycastfire>();
+    ShellFirearm::onCreate();
+    playercontrol->GunForce = force;
+}
+
+void genericShooter::discharge() {
+    weaponfirer->currentmuzzle = muzzle;
+    for (int i = 0; i < projectilecount; ++i) weaponfirer->firebullet();
+}
+
+}  // namespace rotline
