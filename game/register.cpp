@@ -2,6 +2,7 @@
 
 #include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
+#include "engine/core/layers.h"
 #include "engine/core/registry.h"
 #include "engine/nav/register_nav.h"
 #include "engine/physics/register_physics.h"
@@ -24,6 +25,11 @@ void registerGameComponents(eng::Registry& registry) {
     static bool done = false;
     if (done) return;
     done = true;
+    // The layers the game's scenes name: solid scenery the navmesh keeps clear of, the
+    // weapons the weapon camera draws, and the player's own capsule that its rays skip.
+    eng::addLayerName(8, "Scenery");
+    eng::addLayerName(9, "Weapon");
+    eng::addLayerName(10, "Player");
     eng::registerAnimComponents(registry);
     eng::registerAudioComponents(registry);
     eng::ui::registerUiComponents(registry);

@@ -11,6 +11,7 @@ ParticleSystem::SegmentQuery ParticleSystem::collisionQuery;
 
 void ParticleSystem::onStart() {
     if (playOnAwake) play();
+    if (burst > 0) emit(burst);
 }
 
 void ParticleSystem::emit(int count) {

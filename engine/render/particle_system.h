@@ -20,6 +20,7 @@ class ParticleSystem : public Component {
 public:
     bool playOnAwake = true;
     float emissionRate = 10;  // per second
+    int burst = 0;            // emitted at once when it starts: a puff of dust, a spray of blood
     float lifetime = 1;
     float speed = 3;
     float size = 0.2f;
@@ -50,6 +51,7 @@ public:
     static void describe(Describe<ParticleSystem>& d) {
         d.field("playOnAwake", &ParticleSystem::playOnAwake)
             .field("emissionRate", &ParticleSystem::emissionRate)
+            .field("burst", &ParticleSystem::burst)
             .field("lifetime", &ParticleSystem::lifetime)
             .field("speed", &ParticleSystem::speed)
             .field("size", &ParticleSystem::size)

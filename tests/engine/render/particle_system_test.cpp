@@ -35,7 +35,9 @@ TEST_F(Particles, EmitAtTheirRateWhilePlayingAndDieAtTheEndOfTheirLife) {
 TEST_F(Particles, EmitABurstAtOnceUpToTheirLimit) {
     system.playOnAwake = false;
     system.maxParticles = 30;
+    system.burst = 12;  // the puff an effect gives when it appears
     t.frames(1);
+    EXPECT_EQ(system.particles().size(), 12u);
     system.emit(20);
     system.emit(20);
     EXPECT_EQ(system.particles().size(), 30u);
