@@ -1,0 +1,24 @@
+// The bake of each shipped level from its template, as a gameplay scene load does it
+// on its worker when the cache has nothing yet.
+#include <string>
+
+#include "bench/figures.h"
+#include "engine/nav/nav_scene_geometry.h"
+
+namespace {
+
+void bakeLevel(benchmark::State& state, const char* level) {
+    nlohmann::json document = {{"objects", {{{"template", std::string("levels/") + level}}}}};
+    eng::SurfaceToBake surface = eng::surfacesInDocument(document).at(0);
+    for (auto _ : state) benchmark::DoNotOptimize(eng::bakeNavMesh(surface.input, surface.settings).data);
+}
+
+void level1_bake_ms(benchmark::State& state) { bakeLevel(state, "level1"); }
+void level2_bake_ms(benchmark::State& state) { bakeLevel(state, "level2"); }
+void level3_bake_ms(benchmark::State& state) { bakeLevel(state, "level3"); }
+
+}  // namespace
+
+FIGURE(level1_bake_ms, benchmark::kMillisecond);
+FIGURE(level2_bake_ms, benchmark::kMillisecond);
+FIGURE(level3_bake_ms, benchmark::kMillisecond);
