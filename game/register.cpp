@@ -26,10 +26,12 @@ void registerGameComponents(eng::Registry& registry) {
     if (done) return;
     done = true;
     // The layers the game's scenes name: solid scenery the navmesh keeps clear of, the
-    // weapons the weapon camera draws, and the player's own capsule that its rays skip.
+    // enemies' bodies, the weapons the weapon camera draws, and the player's own capsule
+    // that its rays skip.
     eng::addLayerName(8, "Scenery");
-    eng::addLayerName(9, "Weapon");
-    eng::addLayerName(10, "Player");
+    eng::addLayerName(9, "Enemy");
+    eng::addLayerName(12, "Weapon");
+    eng::addLayerName(13, "Player");
     eng::registerAnimComponents(registry);
     eng::registerAudioComponents(registry);
     eng::ui::registerUiComponents(registry);

@@ -8,6 +8,7 @@
 #include "engine/platform/window.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/overlay.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/settings_service.h"
@@ -23,6 +24,11 @@ void installStandardServices(World& world) {
     world.service<ui::TouchMode>();
     world.service<ui::PointerRouter>();  // right after input, so taps land before the frame's steps
     world.service<PhysicsWorld>();
+    // Sparks, blood and shells' dust stop where they meet the level's colliders.
+    ParticleSystem::collisionQuery = [](Vec3 from, Vec3 to) -> SceneObject* {
+        RaycastHit hit;
+        return Physics::linecast(from, to, hit) ? &hit.transform->object() : nullptr;
+    };
     world.service<Animations>();
     world.service<Audio>();
     world.service<Tweens>();

@@ -29,11 +29,9 @@ const char* fileOf(FontStyle style) {
 }
 
 std::vector<unsigned char> readFont(const std::string& file) {
-    for (const auto& dir : {contentDir() / "fonts", std::filesystem::path("/usr/share/fonts/truetype/dejavu")}) {
-        std::ifstream in(dir / file, std::ios::binary);
-        if (in) return {std::istreambuf_iterator<char>(in), {}};
-    }
-    return {};
+    std::ifstream in(contentDir() / "fonts" / file, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace

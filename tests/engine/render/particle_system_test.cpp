@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/particle_system.h"
 #include "support/test_world.h"
 
@@ -84,4 +85,21 @@ TEST_F(Particles, ThatHitTheWorldDieThereAndTellTheirComponents) {
     system.emit(1);
     t.run(0.3);
     EXPECT_EQ(recorder.hits.size(), 3u);  // passes through with collision off
+}
+
+TEST(ParticlesInTheGame, StopAtTheLevelsColliders) {
+    testing_support::TestWorld t;
+    eng::SceneObject& wall = t.object("Wall");
+    wall.transform().setPosition({0, 0, 1.5f});
+    wall.addComponent<eng::BoxCollider>().setSize({4, 4, 0.2f});
+    eng::SceneObject& emitter = t.object("Emitter");
+    auto& recorder = emitter.addComponent<HitRecorder>();
+    auto& system = emitter.addComponent<eng::ParticleSystem>();
+    system.playOnAwake = false;
+    system.spread = 0;
+    system.speed = 5;
+    system.collision = true;
+    system.burst = 2;
+    t.run(0.5);
+    EXPECT_EQ(recorder.hits, (std::vector<std::string>{"Wall", "Wall"}));
 }
