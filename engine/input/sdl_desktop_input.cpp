@@ -17,6 +17,7 @@ constexpr KeyButton kKeyButtons[] = {
     {SDLK_LSHIFT, "Fire2"},       {SDLK_RSHIFT, "Fire2"},        {SDLK_SPACE, "Jump"},   {SDLK_c, "Crouch"},
     {SDLK_c, "C"},                {SDLK_r, "Reload"},            {SDLK_g, "ThrowGrenade"}, {SDLK_g, "ThrowObject"},
     {SDLK_v, "Melee"},            {SDLK_v, "Mlee"},              {SDLK_TAB, "Inventory"}, {SDLK_e, "Action"},
+    {SDLK_F10, "Quit"},
 };
 
 struct PadButton {
