@@ -75,6 +75,11 @@ Pixels build(std::string_view name) {
             16);
     if (name == "soft")  // particles and glows
         return generate(64, 255, 255, 255, [](float u, float v) { return 1 - std::min(1.f, radius(u, v) * 2); });
+    if (name == "vignette")  // screen-edge overlays: clear in the middle, so a tint never hides the aim
+        return generate(64, 255, 255, 255, [](float u, float v) {
+            float t = std::clamp((radius(u, v) - 0.25f) / 0.45f, 0.f, 1.f);
+            return t * t;
+        });
     return {};
 }
 

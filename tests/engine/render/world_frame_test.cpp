@@ -110,3 +110,13 @@ TEST(Textures, AnUnknownNameReadsAsMagentaWithOneErrorLine) {
     EXPECT_EQ(library.get("black").rgba[0], 0);
     EXPECT_EQ(library.get("white").rgba[0], 255);
 }
+
+TEST(Textures, TheVignetteIsClearInTheMiddleAndOpaqueInTheCorners) {
+    testing_support::TestWorld t;
+    const eng::Pixels& v = eng::TextureLibrary::instance().get("vignette");
+    auto alphaAt = [&](int x, int y) { return v.rgba[static_cast<std::size_t>((y * v.width + x) * 4 + 3)]; };
+    EXPECT_EQ(alphaAt(v.width / 2, v.height / 2), 0);
+    EXPECT_GT(alphaAt(0, 0), 240);
+    EXPECT_GT(alphaAt(0, v.height / 2), alphaAt(v.width / 4, v.height / 2));
+    EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
+}

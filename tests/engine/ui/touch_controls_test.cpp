@@ -13,7 +13,7 @@ struct TouchRig : ::testing::Test {
     eng::ui::PointerRouter& router = t.world().service<eng::ui::PointerRouter>();
     eng::Input& input = t.world().service<eng::Input>();
 
-    TouchRig() { t.load("Play", R"([{ "template": "ui/touch_controls" }])"); }
+    TouchRig() { t.load("Play", R"([{ "template": "ui/canvas", "children": [{ "template": "ui/touch_controls" }] }])"); }
 
     void useTouch() {
         t.world().service<eng::ui::TouchMode>().inUse = true;
@@ -32,10 +32,10 @@ struct TouchRig : ::testing::Test {
 
 TEST_F(TouchRig, StaysHiddenAndLetsPressesThroughUntilTouchIsUsed) {
     t.frames(1);
-    EXPECT_FALSE(t.world().find("/TouchControlRig/TouchCanvas")->activeSelf());
+    EXPECT_FALSE(t.world().find("/Canvas/TouchControls/Stick")->activeSelf());
     EXPECT_FALSE(router.press(1, {1000, 300}));
     useTouch();
-    EXPECT_TRUE(t.world().find("/TouchControlRig/TouchCanvas")->activeSelf());
+    EXPECT_TRUE(t.world().find("/Canvas/TouchControls/Stick")->activeSelf());
     EXPECT_TRUE(router.press(2, {1000, 300}));  // the look pad now
 }
 
