@@ -116,17 +116,19 @@ void logLine(const char* format, auto... values) {
 
 void AutoplayBot::sample(eng::InputState& state, double realTime) {
     playercontroller* player = playercontroller::instance.get();
-    if (!player || !player->object().activeInHierarchy() || !player->mycamera) {
-        if (!started_) tapThroughMenus(realTime);
-        return;
-    }
+    const bool playing = player && player->object().activeInHierarchy() && player->mycamera;
     if (!started_) {
+        if (!playing) {
+            tapThroughMenus(realTime);
+            return;
+        }
         started_ = true;
         startTime_ = eng::Time::time();
         logLine("autoplay: level %d started", Preferences::Instance().Level());
     }
     noteKills();
-    if (tellTheEnd()) return;
+    // The end is told even when the player's body is gone.
+    if (tellTheEnd() || !playing) return;
     play(state, *player);
 }
 

@@ -213,3 +213,12 @@ TEST_F(AutoplayYard, TheBotKillsEveryWalkerThroughTheControlsAloneAndTellsTheSto
     EXPECT_TRUE(untouched.buttons.empty() && untouched.axes.empty() && untouched.keys.empty());
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
+
+TEST_F(AutoplayYard, AGameOverEndsTheStoryAndTheRunAtOnce) {
+    t.run(1);
+    level.controller->GameOver();  // as the player's death would
+    t.frames(2);
+    EXPECT_TRUE(t.log().contains("autoplay: game over after 1.0 s of game time"));
+    EXPECT_FALSE(t.log().contains("autoplay: level complete"));
+    EXPECT_TRUE(t.world().service<eng::QuitRequest>().requested());
+}
