@@ -23,6 +23,7 @@
 #include "engine/scene/world_dump.h"
 #include "engine/store/settings_service.h"
 #include "game/ads/main_pop.h"
+#include "game/player/autoplay_bot.h"
 #include "game/progress/preferences.h"
 #include "game/register.h"
 
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     eng::Input& input = world.service<eng::Input>();
 
     if (script) input.addSource(std::move(script));
+    if (o.autoplay) input.addSource(std::make_unique<rotline::AutoplayBot>());
     if (o.level) rotline::Preferences::Instance().Level(*o.level);
     world.service<eng::LocalAdNetwork>().setMode(o.ads);
     rotline::MainPop::feedUrl = o.promoFeed.empty() ? rotline::MainPop::kDefaultFeed : o.promoFeed;

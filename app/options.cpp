@@ -40,6 +40,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
 
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
         } else if (flag == "--touch") {
             o.touch = true;
         } else if (flag == "--fullscreen") {
@@ -105,6 +107,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             return "unknown argument '" + flag + "' (see the README for the flags)";
         }
     }
+    // Two players at one set of controls would spoil each other's run.
+    if (o.autoplay && !o.inputScript.empty()) return "--autoplay and --input-script cannot be used together";
     if (o.seconds && o.frames) return "--seconds and --frames cannot be used together";
     if (o.screenshotFile.empty() != !o.screenshotAt) return "--screenshot FILE and --at S go together";
     if (o.screenshotAt && o.headless) return "--screenshot needs a window, not --headless";

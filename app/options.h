@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::uint64_t> frames;
     std::optional<double> fixedDt;
     std::uint64_t seed = 1;
+    bool autoplay = false;
     std::string inputScript;
     std::string logFile;
     std::string dumpFile;

@@ -18,6 +18,8 @@ namespace {
 constexpr float kBakeWeight = 4;
 constexpr int kQueryNodes = 2048;
 constexpr float kMaxAgentRadius = 1;
+constexpr int kMaxPathPolygons = 256;
+constexpr int kMaxPathCorners = 64;
 }  // namespace
 
 dtObstacleAvoidanceParams crowdAvoidance() {
@@ -143,6 +145,35 @@ bool Navigation::samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance)
     return true;
 }
 
+bool Navigation::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float snap) const {
+    corners.clear();
+    if (!query_ || !from.finite() || !to.finite() || !(snap > 0)) return false;
+    dtQueryFilter filter;
+    const float extents[3] = {snap, snap, snap};
+    auto put = [&](Vec3 p, dtPolyRef& ref, float (&on)[3]) {
+        const float centre[3] = {p.x, p.y, p.z};
+        return dtStatusSucceed(query_->findNearestPoly(centre, extents, &filter, &ref, on)) && ref;
+    };
+    dtPolyRef start = 0, end = 0;
+    float a[3], b[3];
+    if (!put(from, start, a) || !put(to, end, b)) return false;
+    dtPolyRef polygons[kMaxPathPolygons];
+    int polygonCount = 0;
+    if (dtStatusFailed(query_->findPath(start, end, a, b, &filter, polygons, &polygonCount, kMaxPathPolygons)) ||
+        polygonCount == 0)
+        return false;
+    // A partial corridor ends on its last polygon: walk to the point of it nearest the goal.
+    float goal[3] = {b[0], b[1], b[2]};
+    if (polygons[polygonCount - 1] != end) query_->closestPointOnPoly(polygons[polygonCount - 1], b, goal, nullptr);
+    float points[kMaxPathCorners * 3];
+    int count = 0;
+    if (dtStatusFailed(query_->findStraightPath(a, goal, polygons, polygonCount, points, nullptr, nullptr, &count,
+                                                kMaxPathCorners)))
+        return false;
+    for (int i = 0; i < count; ++i) corners.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    return !corners.empty();
+}
+
 void Navigation::add(NavMeshAgent& agent) {
     agents_.push_back(&agent);
     agent.join();
@@ -163,6 +194,10 @@ void Navigation::beforeFrame() {
 
 bool NavMesh::samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) {
     return Navigation::current().samplePosition(source, hit, maxDistance);
+}
+
+bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float snap) {
+    return Navigation::current().findPath(from, to, corners, snap);
 }
 
 }  // namespace eng

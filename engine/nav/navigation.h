@@ -57,6 +57,10 @@ public:
 
     // The nearest point on the navmesh within `maxDistance`, over all areas.
     bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) const;
+    // The corners of the shortest walk from `from` towards `to`, both first put on the navmesh
+    // (each within `snap`): the start, each turn, and the end, or the reachable point nearest
+    // to it when the navmesh does not join them. False, with no corners, when either end is off it.
+    bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float snap = 2) const;
 
     void add(NavMeshAgent& agent);
     void remove(NavMeshAgent& agent);
@@ -91,6 +95,7 @@ dtObstacleAvoidanceParams crowdAvoidance();
 // The game's view of the running world's navmesh.
 struct NavMesh {
     static bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance);
+    static bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float snap = 2);
 };
 
 }  // namespace eng

@@ -36,14 +36,8 @@ Button* findByOperation(const World& world, std::string_view op, const std::opti
     return nullptr;
 }
 
-bool fail(const std::string& target, const std::string& why) {
-    logError("tap " + target + ": " + why);
-    return false;
-}
-
-}  // namespace
-
-bool tapButton(World& world, const std::string& target) {
+// The button `target` names, or null with `why` saying what is wrong.
+Button* findTarget(const World& world, const std::string& target, std::string& why) {
     std::string_view rest = target;
     if (rest.starts_with("op:")) {
         rest.remove_prefix(3);
@@ -51,16 +45,34 @@ bool tapButton(World& world, const std::string& target) {
         std::optional<std::string_view> objectName;
         if (colon != std::string_view::npos) objectName = rest.substr(colon + 1);
         Button* button = findByOperation(world, rest.substr(0, colon), objectName);
-        if (!button) return fail(target, "no active, interactable button has that binding");
-        return button->click();
+        if (!button) why = "no active, interactable button has that binding";
+        return button;
     }
     SceneObject* object = world.find(target);
-    if (!object) return fail(target, "no such object");
-    Button* button = object->getComponent<Button>();
-    if (!button) return fail(target, "the object has no Button");
-    if (!button->interactable) return fail(target, "the button is not interactable");
-    if (!button->isActiveAndEnabled()) return fail(target, "the button is not active");
+    Button* button = object ? object->getComponent<Button>() : nullptr;
+    if (!object) why = "no such object";
+    else if (!button) why = "the object has no Button";
+    else if (!button->interactable) why = "the button is not interactable";
+    else if (!button->isActiveAndEnabled()) why = "the button is not active";
+    else return button;
+    return nullptr;
+}
+
+}  // namespace
+
+bool tapButton(World& world, const std::string& target) {
+    std::string why;
+    Button* button = findTarget(world, target, why);
+    if (!button) {
+        logError("tap " + target + ": " + why);
+        return false;
+    }
     return button->click();
+}
+
+bool canTap(const World& world, const std::string& target) {
+    std::string why;
+    return findTarget(world, target, why) != nullptr;
 }
 
 }  // namespace eng::ui

@@ -16,5 +16,7 @@ namespace eng::ui {
 // False, with one error line naming the target, when nothing matches or the button
 // cannot be clicked.
 bool tapButton(World& world, const std::string& target);
+// Whether tapButton would click something now; says nothing either way.
+bool canTap(const World& world, const std::string& target);
 
 }  // namespace eng::ui

@@ -61,7 +61,8 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
                              "--fixed-dt 0.5", "--seconds 1 --frames 3", "--input-script /nonexistent.json",
                              "--screenshot shot.png", "--at 2", "--at -1 --screenshot shot.png", "--width 10",
                              "--height big", "--headless --screenshot shot.png --at 1", "--ads loud",
-                             "--promo-feed ftp://example.com/feed"}) {
+                             "--promo-feed ftp://example.com/feed",
+                             "--autoplay --input-script tour.json"}) {
         Outcome run = rotline(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << ": " << run.output;
@@ -143,4 +144,19 @@ TEST(CommandLine, TheMenusExitDialogEndsTheRun) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("info: quit requested"), std::string::npos) << run.output;
     EXPECT_LT(readJson(data.path() / "dump.json")["levelTime"].get<double>(), 1.0);  // not the 30 s asked for
+}
+
+TEST(CommandLine, TheBuiltInPlayerTapsFromTheSplashThroughTheMenuIntoLevelOne) {
+    testing_support::TempDir data;
+    Outcome run = rotline("--headless --autoplay --fixed-dt 0.02 --seconds 16 --data-dir " + data.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::size_t at = 0;
+    for (const char* line : {"loaded scene MainMenu", "info: autoplay: tap /Canvas/MainMenu/Play",
+                             "info: autoplay: tap op:btn_Play", "info: autoplay: tap /Canvas/panelLevel/Grid/Level1",
+                             "loaded scene LoadingScene", "loaded scene GamePlay"}) {
+        at = run.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in order in:\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+    EXPECT_EQ(storedInt(data.path() / "settings.db", "level"), 1);
 }

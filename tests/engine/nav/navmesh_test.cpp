@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "nav_test.h"
 
@@ -160,4 +162,48 @@ TEST_F(NavCacheTest, ChangingTheLevelBakesAgain) {
     write("scenes/Yard.json", levelScene(12));
     loadFresh("Yard");
     EXPECT_EQ(files().size(), 2u);
+}
+
+namespace {
+
+// A 20 m floor split by a wall along z = -6..6 at x = 0, and a 6 m island 10 m beyond its edge.
+constexpr const char* kWalledYard = R"({ "objects": [ { "name": "Level", "components": [ { "type": "NavMeshSurface", "obstacleLayers": [8] } ],
+    "children": [ { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+                  { "name": "Island", "position": [26, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [6, 1, 6] } ] },
+                  { "name": "Wall", "layer": 8, "position": [0, 1.5, 0], "components": [ { "type": "BoxCollider", "size": [1, 3, 12] } ] } ] } ] })";
+
+float walked(const std::vector<Vec3>& corners) {
+    float length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) length += distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+}  // namespace
+
+using NavPath = NavTest;
+
+TEST_F(NavPath, GoesAroundAWallFromStartToEnd) {
+    write("scenes/Yard.json", kWalledYard);
+    ASSERT_TRUE(eng::Scenes::loadNow("Yard"));
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(nav().findPath({-5, 0, 0}, {5, 0, 0}, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_LT(distance(corners.front(), {-5, 0, 0}), 0.3f);
+    EXPECT_LT(distance(corners.back(), {5, 0, 0}), 0.3f);
+    // Round an end of the wall: at least the way to z = ±6 and back.
+    EXPECT_GT(walked(corners), 2 * std::sqrt(5.f * 5.f + 6.f * 6.f) - 0.5f);
+    for (Vec3 c : corners) EXPECT_TRUE(onMesh(c)) << c.x << " " << c.z;
+    ASSERT_TRUE(nav().findPath({-5, 0, 8}, {5, 0, 8}, corners));
+    EXPECT_EQ(corners.size(), 2u) << "past the wall's end the way is straight";
+}
+
+TEST_F(NavPath, EndsAtTheNearestReachablePointAndRefusesEndsOffTheNavmesh) {
+    write("scenes/Yard.json", kWalledYard);
+    ASSERT_TRUE(eng::Scenes::loadNow("Yard"));
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(nav().findPath({5, 0, 0}, {26, 0, 0}, corners));
+    EXPECT_NEAR(corners.back().x, 10, 1) << "the floor's edge nearest the island, less the agent's radius";
+    EXPECT_FALSE(nav().findPath({5, 0, 0}, {50, 0, 0}, corners));
+    EXPECT_TRUE(corners.empty());
+    EXPECT_FALSE(nav().findPath({5, 8, 0}, {5, 0, 5}, corners));
 }

@@ -25,7 +25,7 @@ constexpr const char* kMenu = R"([
 
 }  // namespace
 
-TEST(UiTaps, ClickTheButtonNamedByPathOperationOrOperationAndObject) {
+TEST(UiTaps, ClickTheButtonNamedByPathOperationOrOperationAndObjectAndCanTapSaysSoSilently) {
     struct Case {
         const char* target;
         bool clicked;
@@ -49,6 +49,8 @@ TEST(UiTaps, ClickTheButtonNamedByPathOperationOrOperationAndObject) {
         SCOPED_TRACE(c.target);
         ui_test::UiWorld t;
         t.load("Menu", kMenu);
+        EXPECT_EQ(eng::ui::canTap(t.world(), c.target), c.clicked);
+        EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
         EXPECT_EQ(eng::ui::tapButton(t.world(), c.target), c.clicked);
         EXPECT_EQ(t.receiver("/GameManager").calls, c.calls);
         EXPECT_EQ(t.log().count(eng::LogLevel::Error), c.error ? 1u : 0u);

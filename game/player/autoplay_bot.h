@@ -1,0 +1,79 @@
+#pragma once
+// The built-in player of --autoplay. It is an input source like the keyboard: it taps
+// through the main menu into level 1, then plays with the axes and buttons a person
+// uses, deciding from what it can see of the world (never writing to it), and tells
+// the run's story in the log. On the level-complete or game-over panel it ends the run.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_source.h"
+
+namespace rotline {
+
+class Enemy_Health;
+class playercontroller;
+
+class AutoplayBot : public eng::InputSource {
+public:
+    // The menu buttons from the splash into level 1, in the order a person taps them.
+    static const std::vector<std::string> kMenuRoute;
+
+    void sample(eng::InputState& state, double realTime) override;
+
+private:
+    struct Sighting {
+        Enemy_Health* enemy = nullptr;
+        eng::Vec3 chest;
+        float distance = 0;
+        bool visible = false;
+    };
+    // Where the view is and where it looks, in degrees: yaw from +z towards +x, pitch up.
+    struct View {
+        eng::Vec3 eye, forward;
+        float yaw = 0, pitch = 0;
+    };
+
+    void tapThroughMenus(double realTime);
+    void noteKills();
+    bool tellTheEnd();
+    void play(eng::InputState& state, playercontroller& player);
+
+    std::vector<Sighting> sightEnemies(const View& view, const eng::Transform& player) const;
+    void engage(eng::InputState& state, playercontroller& player, const View& view, const Sighting& target,
+                const std::vector<Sighting>& seen);
+    void manageWeapon(eng::InputState& state, playercontroller& player, const std::vector<Sighting>& seen);
+    bool fetchSupplies(eng::InputState& state, playercontroller& player, const View& view);
+    void walkTo(eng::InputState& state, playercontroller& player, const View& view, eng::Vec3 goal, bool lookAlong);
+    void lookAt(eng::InputState& state, playercontroller& player, const View& view, eng::Vec3 point);
+    void walkAlong(eng::InputState& state, const View& view, eng::Vec3 direction);
+    void jumpWhenStuck(eng::InputState& state, const playercontroller& player);
+
+    // Menus
+    std::size_t menuStep_ = 0;
+    double tappableSince_ = -1;
+    // The story
+    bool started_ = false;
+    double startTime_ = 0;
+    int kills_ = 0;
+    std::vector<eng::Ref<Enemy_Health>> living_;
+    bool endTold_ = false;
+    bool quitAsked_ = false;
+    // Aim: last frame's view, for the turn's damping
+    float lastYaw_ = 0, lastPitch_ = 0;
+    // Walking: the route to the current goal, and when it was planned
+    std::vector<eng::Vec3> route_;
+    eng::Vec3 routeGoal_;
+    double routeTime_ = -1;
+    // Stuck check: where the body stood a moment ago
+    eng::Vec3 stuckCheckAt_;
+    double stuckCheckTime_ = 0;
+    bool walking_ = false;
+    // Weapon
+    int fullClip_ = 0;
+    double nextGrenade_ = 0;
+};
+
+}  // namespace rotline
