@@ -67,7 +67,10 @@ void Firearm::onstart() {
     canaim = canfire = true;
 }
 
-void Firearm::doRetract() { myanimation->play(hideAnim.name); }
+// The selector also puts away a weapon that has never been shown, which has nothing to hide.
+void Firearm::doRetract() {
+    if (myanimation) myanimation->play(hideAnim.name);
+}
 
 void Firearm::onFrame() {
     beforeFrame();
