@@ -70,7 +70,14 @@ void Rigidbody::rebuild() {
 }
 
 void Rigidbody::applySettings() {
+    const bool letGo = applied_.isKinematic && !isKinematic;
     applied_ = settings();
+    // Bullet infers a kinematic body's speed from its moves by hand; a ragdoll bone
+    // driven by an animation would fly off with it, so a body let go starts at rest.
+    if (letGo) {
+        body_->setLinearVelocity(btVector3(0, 0, 0));
+        body_->setAngularVelocity(btVector3(0, 0, 0));
+    }
     float m = isKinematic ? 0.0f : std::max(mass, 1e-4f);
     btVector3 inertia(1, 1, 1);
     if (m > 0 && compound_->getNumChildShapes() > 0) body_->getCollisionShape()->calculateLocalInertia(m, inertia);

@@ -5,9 +5,9 @@
 
 namespace rotline {
 
-// The field sits on a child object; the hub is on the enemy's root.
+// The field sits on a child object; the hub is on the enemy's root, which may sit inside a level.
 void Enemy_CollisionField::onEnable() {
-    EnemyMaster = transform().root().object().getComponent<Enemy_Master>();
+    EnemyMaster = object().getComponentInParent<Enemy_Master>();
     EnemyMaster->EventEnemyDie.subscribe(this, &Enemy_CollisionField::DisableThis);
 }
 

@@ -1,10 +1,12 @@
 #include "game/enemies/enemy_rag_doll_activitation.h"
 
+#include "engine/core/transform.h"
+
 namespace rotline {
 
-// Bones sit below the enemy's root, where its hub is.
+// Bones sit below the enemy's root, where its hub is; the enemy itself may sit inside a level.
 void Enemy_RagDollActivitation::onEnable() {
-    EnemyMaster = transform().root().object().getComponent<Enemy_Master>();
+    EnemyMaster = object().getComponentInParent<Enemy_Master>();
     myCollider = getComponent<eng::Collider>();
     myRigidBody = getComponent<eng::Rigidbody>();
     EnemyMaster->EventEnemyDie.subscribe(this, &Enemy_RagDollActivitation::ActivateRagdoll);

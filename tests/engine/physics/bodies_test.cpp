@@ -129,6 +129,25 @@ TEST(Bodies, AKinematicBodyFollowsItsTransformAndShovesDynamicOnes) {
     EXPECT_GT(crate.transform().position().x, 0.8f);
 }
 
+TEST(Bodies, AKinematicBodyLetGoStartsAtRestWhereverItWasMovedFrom) {
+    PhysicsScene s;
+    eng::SceneObject& bone = s.box("Bone", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
+    eng::Rigidbody& body = bone.addComponent<eng::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    s.t.frames(1);
+    for (int i = 0; i < 5; ++i) {
+        bone.transform().translate({0.2f, 0, 0});  // 10 m/s, as a swinging limb
+        s.t.frames(1);
+    }
+    body.isKinematic = false;
+    s.t.frames(1);
+    const Vec3 released = bone.transform().position();
+    s.t.run(0.5);
+    EXPECT_EQ(body.velocity(), Vec3{});
+    EXPECT_NEAR(distance(bone.transform().position(), released), 0, 1e-4);
+}
+
 TEST(Bodies, ABodyAtRestFallsAsleepAndWakesWhenPushed) {
     PhysicsScene s;
     s.floor();

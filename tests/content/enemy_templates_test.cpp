@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_file.h"
+#include "game/enemies/enemy_health.h"
+#include "game/enemies/enemy_rag_doll_activitation.h"
+#include "game/enemies/enemy_take_damage.h"
+#include "game/health/player_health2.h"
+#include "game/health/player_master.h"
+#include "game/progress/game_manager_references.h"
+#include "support/test_world.h"
+
+using eng::Vec3;
+using namespace rotline;
+using testing_support::TestWorld;
+
+namespace {
+
+// What a level gives an enemy: the published tags, the HUD its health bar is copied
+// from, a floor baked into a navmesh with the enemy placed on it the way a level
+// designer places it, and a player who cannot die, standing at the middle of its body
+// since sight looks for the player's position.
+nlohmann::json levelWith(const std::string& enemy, float distance) {
+    return nlohmann::json::parse(R"({ "objects": [
+      { "name": "References", "components": [
+          { "type": "GameManager_References", "PlayerTag": "Player", "Detect": "Enemy", "EnemyTag": "Enemy" } ] },
+      { "name": "TouchControlRig", "children": [ { "name": "TouchCanvas", "components": [ { "type": "Canvas" } ],
+          "children": [ { "name": "Slider", "components": [ { "type": "Slider" } ] }, { "name": "Powers" },
+                        { "name": "Health", "components": [ { "type": "Slider" } ] },
+                        { "name": "Damage", "components": [ { "type": "Image" } ] } ] } ] },
+      { "name": "Player", "tag": "Player", "layer": 8, "position": [0, 1.05, 0], "components": [
+          { "type": "CapsuleCollider", "radius": 0.4, "height": 2 },
+          { "type": "AudioSource", "playOnAwake": false },
+          { "type": "Player_Master" }, { "type": "Player_Master2" },
+          { "type": "Player_Health2", "PlayerHealth": 100000, "myAudioSource": ".#AudioSource",
+            "HealthSlider": "/TouchControlRig/TouchCanvas/Health#Slider",
+            "DamageImage": "/TouchControlRig/TouchCanvas/Damage#Image" } ] },
+      { "name": "Level", "components": [ { "type": "NavMeshSurface" } ], "children": [
+          { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [60, 1, 60] } ] },
+          { "template": "enemies/)" + enemy + R"(", "position": [0, 0, )" + std::to_string(distance) + R"(],
+            "rotation": [0, 180, 0] } ] }
+    ] })");
+}
+
+struct PlayerHurt : eng::Component {
+    int taken = 0;
+    void hurt(int amount) { taken += amount; }
+};
+
+struct EnemyCase {
+    const char* file;
+    const char* root;
+    float distance;         // from the player, where the level places it
+    bool shoots;            // hurts the player from range rather than up close
+    int shotsToKillAt40;    // hit-scan shots of a mid-range gun
+};
+
+const EnemyCase kEnemies[] = {
+    {"walker", "Walker", 8, false, 3},  {"runner", "Runner", 8, false, 2},   {"zombiefat", "zombiefat", 8, false, 10},
+    {"boss", "Boss", 10, false, 38},    {"stress", "Stress", 8, false, 3},   {"soldier", "Soldier", 24, true, 3},
+};
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+TEST(EnemyTemplates, ChaseHurtDieFallApartAndGo) {
+    for (const EnemyCase& c : kEnemies) {
+        SCOPED_TRACE(c.file);
+        TestWorld t;
+        std::vector<std::string> errors;
+        auto scene = eng::readScene(levelWith(c.file, c.distance), "level.json", errors);
+        for (const auto& e : errors) ADD_FAILURE() << e;
+        ASSERT_TRUE(scene);
+        t.world().addScene(std::move(scene));
+
+        eng::Ref<eng::SceneObject> enemy(t.world().find(std::string("/Level/") + c.root));
+        ASSERT_TRUE(enemy) << "the root keeps its name inside a level";
+        EXPECT_NEAR(flatDistance(enemy->transform().position(), {0, 0, c.distance}), 0, 1e-4f);
+        EXPECT_NEAR(enemy->transform().eulerAngles().y, 180, 0.01f);
+        eng::SceneObject& player = *t.world().find("/Player");
+        auto& hurt = player.addComponent<PlayerHurt>();
+        player.getComponent<Player_Master>()->EventPlayerHealthDeduction.subscribe(&hurt, &PlayerHurt::hurt);
+        Player_Health2& health = *player.getComponent<Player_Health2>();
+        t.frames(1);
+
+        // The player's hit-scan, which looks past the player and the "Ignore Raycast" layer,
+        // meets the enemy's own collider, tagged for it.
+        eng::RaycastHit hit;
+        const eng::LayerMask weapons{~(eng::LayerMask::of(8).value | eng::LayerMask::of(2).value)};
+        ASSERT_TRUE(eng::Physics::raycast({0, 1.4f, 0}, {0, 0, 1}, hit, 50, weapons));
+        EXPECT_EQ(&hit.transform->object(), enemy.get());
+        EXPECT_TRUE(enemy->compareTag(GameManager_References::_Detect));
+        EXPECT_TRUE(enemy->compareTag("Enemy")) << "explosions look for this tag";
+
+        auto hurtSoFar = [&] { return c.shoots ? hurt.taken : 100000 - health.PlayerHealth; };
+        for (int frame = 0; frame < 900 && hurtSoFar() == 0; ++frame) t.frames(1);
+        EXPECT_GT(hurtSoFar(), 0) << "it found and hurt the player";
+        if (c.shoots) EXPECT_GT(flatDistance(enemy->transform().position(), {}), 14) << "it keeps its range";
+        else EXPECT_LT(flatDistance(enemy->transform().position(), {}), 3) << "it came for the player";
+
+        auto& life = *enemy->getComponent<Enemy_Health>();
+        int shots = 0;
+        while (!life.dead && shots < 100) {
+            enemy->getComponent<Enemy_TakeDamage>()->ProcessDamage(40);
+            ++shots;
+            t.frames(1);
+        }
+        EXPECT_EQ(shots, c.shotsToKillAt40);
+        EXPECT_EQ(Enemy_Health::KillsCounter, 1);
+
+        std::vector<Enemy_RagDollActivitation*> bones = enemy->getComponentsInChildren<Enemy_RagDollActivitation>();
+        EXPECT_GE(bones.size(), 6u);
+        eng::SceneObject& torso = *enemy->find("Body/Torso");
+        const float standing = torso.transform().position().y;
+        t.run(2);
+        for (auto* bone : bones) EXPECT_FALSE(bone->getComponent<eng::Rigidbody>()->isKinematic) << bone->object().name;
+        EXPECT_GT(standing, 1.2f);
+        EXPECT_LT(torso.transform().position().y, 0.6f) << "the body fell and lies on the floor";
+        EXPECT_GT(torso.transform().position().y, 0) << "not through it";
+
+        t.run(8.2);
+        EXPECT_FALSE(enemy) << "the body is cleared away";
+        EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
+    }
+}
