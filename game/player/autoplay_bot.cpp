@@ -129,23 +129,38 @@ void AutoplayBot::sample(eng::InputState& state, double realTime) {
     noteKills();
     // The end is told even when the player's body is gone.
     if (tellTheEnd() || !playing) return;
+    if (answerPanels(realTime)) return;
     play(state, *player);
 }
 
-// One button of the route at a time, each once it has been in view for a moment.
+// Out of ammunition a person watches the video for more, then plays on; an ad card
+// is closed once it lets them.
+bool AutoplayBot::answerPanels(double realTime) {
+    for (const char* answer : {"op:btn_close", "op:btn_video", "op:btn_resume2"}) {
+        if (!eng::ui::canTap(eng::World::current(), answer)) continue;
+        tapWhenReady(answer, realTime);
+        return true;
+    }
+    return false;
+}
+
+// One button of the route at a time.
 void AutoplayBot::tapThroughMenus(double realTime) {
-    if (menuStep_ >= kMenuRoute.size()) return;
+    if (menuStep_ < kMenuRoute.size() && tapWhenReady(kMenuRoute[menuStep_], realTime)) ++menuStep_;
+}
+
+// A button is tapped once it has been in view for a moment, as a person reads first.
+bool AutoplayBot::tapWhenReady(const std::string& target, double realTime) {
     eng::World& world = eng::World::current();
-    const std::string& target = kMenuRoute[menuStep_];
     if (!eng::ui::canTap(world, target)) {
         tappableSince_ = -1;
-        return;
+        return false;
     }
     if (tappableSince_ < 0) tappableSince_ = realTime;
-    if (realTime - tappableSince_ < kTapPause) return;
+    if (realTime - tappableSince_ < kTapPause) return false;
     if (eng::ui::tapButton(world, target)) eng::logInfo("autoplay: tap " + target);
-    ++menuStep_;
     tappableSince_ = -1;
+    return true;
 }
 
 void AutoplayBot::noteKills() {

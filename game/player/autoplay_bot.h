@@ -37,6 +37,8 @@ private:
     };
 
     void tapThroughMenus(double realTime);
+    bool answerPanels(double realTime);
+    bool tapWhenReady(const std::string& target, double realTime);
     void noteKills();
     bool tellTheEnd();
     void play(eng::InputState& state, playercontroller& player);
