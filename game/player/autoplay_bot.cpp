@@ -15,9 +15,8 @@
 #include "engine/ui/ui_taps.h"
 #include "game/arsenal/pickups.h"
 #include "game/arsenal/weaponselector.h"
+#include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_health.h"
-#include "game/health/player_health.h"
-#include "game/health/player_health2.h"
 #include "game/player/look.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/game_manager.h"
@@ -31,6 +30,7 @@ const std::vector<std::string> AutoplayBot::kMenuRoute = {"/Canvas/MainMenu/Play
 
 namespace {
 
+constexpr float kRiflemanUrgency = 12;  // metres
 constexpr double kTapPause = 1;         // real seconds a button is in view before the tap
 constexpr float kSightRange = 80;       // enemies farther off are not looked for
 constexpr float kTurnGain = 0.3f;       // of the aim error turned per frame ...
@@ -38,7 +38,7 @@ constexpr float kTurnDamping = 1;       // ... less the turn already under way
 constexpr float kOnTarget = 4;          // degrees: close enough to throw
 constexpr float kApproach = 12;         // metres: walk closer when farther
 constexpr float kAimFrom = 15;          // metres: hold the sights up when farther
-constexpr float kBackOff = 3.5f;        // metres: step back when this close and hurt
+constexpr float kBackOff = 6;           // metres: step back, still firing, when this close
 constexpr float kReloadClear = 10;      // metres: no enemy this near to reload
 constexpr float kMeleeReach = 2;
 constexpr float kGroupRadius = 3.5f;
@@ -98,12 +98,6 @@ eng::Vec3 chestOf(const Enemy_Health& h) {
             return {(b.min.x + b.max.x) / 2, eng::lerp(b.min.y, b.max.y, 0.65f), (b.min.z + b.max.z) / 2};
     }
     return h.transform().position() + eng::Vec3::up() * 1.3f;
-}
-
-bool hurt(const playercontroller& player) {
-    if (auto* h = player.getComponent<Player_Health2>(); h && h->PlayerHealth < player_health::kMaxHealth) return true;
-    if (auto* h = player.getComponent<Player_Health>(); h && h->PlayerHealth < player_health::kMaxHealth) return true;
-    return player.hitpoints < player.maxhitpoints;
 }
 
 void logLine(const char* format, auto... values) {
@@ -218,7 +212,8 @@ void AutoplayBot::play(eng::InputState& state, playercontroller& player) {
     lastPitch_ = view.pitch;
 }
 
-// Living enemies, nearest first.
+// Living enemies, nearest first; a rifleman counts as nearer than he is, since he
+// hurts from afar.
 std::vector<AutoplayBot::Sighting> AutoplayBot::sightEnemies(const View& view, const eng::Transform& player) const {
     std::vector<Sighting> out;
     for (const eng::Ref<Enemy_Health>& h : living_) {
@@ -230,7 +225,10 @@ std::vector<AutoplayBot::Sighting> AutoplayBot::sightEnemies(const View& view, c
         s.visible = firstHitPastPlayer(view.eye, s.chest - view.eye, s.distance + 1, player, hit) && enemyHit(hit) == s.enemy;
         out.push_back(s);
     }
-    std::sort(out.begin(), out.end(), [](const Sighting& a, const Sighting& b) { return a.distance < b.distance; });
+    auto urgency = [](const Sighting& s) {
+        return s.distance - (s.enemy->getComponent<Enemy_GunAttack>() ? kRiflemanUrgency : 0);
+    };
+    std::sort(out.begin(), out.end(), [&](const Sighting& a, const Sighting& b) { return urgency(a) < urgency(b); });
     return out;
 }
 
@@ -246,7 +244,7 @@ void AutoplayBot::engage(eng::InputState& state, playercontroller& player, const
     const eng::Vec3 toTarget = flat(target.enemy->transform().position() - player.transform().position());
     if (target.distance > kApproach) {
         walkTo(state, player, view, target.enemy->transform().position(), false);
-    } else if (target.distance < kBackOff && hurt(player)) {
+    } else if (target.distance < kBackOff) {
         walkAlong(state, view, -toTarget);
     } else {
         // A step to one side and then the other spoils the aim of anything shooting back.

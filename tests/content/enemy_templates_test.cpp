@@ -33,7 +33,7 @@ nlohmann::json levelWith(const std::string& enemy, float distance) {
           "children": [ { "name": "Slider", "components": [ { "type": "Slider" } ] }, { "name": "Powers" },
                         { "name": "Health", "components": [ { "type": "Slider" } ] },
                         { "name": "Damage", "components": [ { "type": "Image" } ] } ] } ] },
-      { "name": "Player", "tag": "Player", "layer": 8, "position": [0, 1.05, 0], "components": [
+      { "name": "Player", "tag": "Player", "layer": "Player", "position": [0, 1.05, 0], "components": [
           { "type": "CapsuleCollider", "radius": 0.4, "height": 2 },
           { "type": "AudioSource", "playOnAwake": false },
           { "type": "Player_Master" }, { "type": "Player_Master2" },

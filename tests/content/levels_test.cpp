@@ -48,10 +48,11 @@ protected:
     }
 
     // What GamePlay gives a level: the player the pick-ups look for (kept inactive, as
-    // only its selector is wanted), the enemy templates to spawn from and the level
-    // starter, which switches the level on.
+    // only its selector is wanted), the HUD the enemies' health bars come from, the enemy
+    // templates to spawn from and the level starter, which switches the level on.
     eng::SceneObject& start(const LevelCase& level) {
         eng::Scene& scene = t.scene("GamePlay");
+        scene.addRoot(eng::copyTree(prototype("hud/touch_control_rig")));
         eng::SceneObject& player = t.object("playerController");
         player.tag = "Player";
         player.setActive(false);
