@@ -162,7 +162,7 @@ TEST(Firearm, AHeldGrenadeButtonThrowsAtMostOncePerSecondAndOnlyWithGrenades) {
         r.rig.selector->grenade = grenades;
         t.input().hold("ThrowGrenade");
         t.run(0.5);
-        if (grenades > 0) EXPECT_TRUE(f.retract) << "put away while throwing";
+        EXPECT_EQ(f.retract, grenades > 0) << "put away while throwing";
         t.run(2);
         EXPECT_EQ(r.thrower->count("throwstuff"), grenades ? 3 : 0);
         t.input().release("ThrowGrenade");
@@ -207,7 +207,7 @@ TEST(Firearm, WithCoilAndBoxTheLastShotMovesAShortReserveIntoTheClipAndTopsItUpT
 TEST(Firearm, ASluggerShotSpawnsItsProjectileAndLaterAShell) {
     TestWorld t;
     FirearmRig r{t};
-    auto& f = r.arm<slugger>([](slugger& s) { s.shellejectdelay = 0.2f; });
+    r.arm<slugger>([](slugger& s) { s.shellejectdelay = 0.2f; });
     t.run(FirearmRig::kReady);
     r.rig.look->stop = true;
     fireShots(r, 1);
@@ -225,7 +225,7 @@ TEST(Firearm, AGenericShooterCastsItsRaysWithTheSpreadOfThePoseOneFrameLate) {
     wall.transform().setPosition({0, 1.75f, 12});
     wall.addComponent<eng::BoxCollider>().setSize({8, 8, 1});
     auto& hits = wall.addComponent<arsenal_test::HitLog>();
-    auto& f = r.arm<genericShooter>([](genericShooter& g) {
+    r.arm<genericShooter>([](genericShooter& g) {
         g.damage = 35;
         g.force = 300;
         g.spreadNormal = 0.1f;
