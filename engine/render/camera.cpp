@@ -4,7 +4,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene.h"
-#include "engine/core/scene_query.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 
@@ -15,12 +14,20 @@ namespace {
 glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
 glm::quat toGlm(Quat q) { return {q.w, q.x, q.y, q.z}; }
 
-std::vector<Camera*> enabledCameras() {
-    if (!World::exists()) return {};
-    return enabledInScenes<Camera>(World::current());
-}
+// A world's enabled cameras in the order they were enabled. Many components ask for the
+// main camera every frame, so it is kept here rather than found by walking the scenes.
+struct EnabledCameras : Service {
+    explicit EnabledCameras(World&) {}
+    std::vector<Camera*> cameras;
+};
 
 }  // namespace
+
+void Camera::onEnable() { object().scene()->world()->service<EnabledCameras>().cameras.push_back(this); }
+
+void Camera::onDisable() {
+    if (auto* enabled = object().scene()->world()->findService<EnabledCameras>()) std::erase(enabled->cameras, this);
+}
 
 ScreenSize screenSize() {
     if (World::exists())
@@ -34,8 +41,10 @@ glm::mat4 worldMatrix(const Transform& t) {
 }
 
 Camera* Camera::main() {
+    const EnabledCameras* enabled = World::exists() ? World::current().findService<EnabledCameras>() : nullptr;
+    if (!enabled) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : enabledCameras()) {
+    for (Camera* c : enabled->cameras) {
         if (c->object().compareTag("MainCamera")) return c;
         if (!best || c->depth < best->depth) best = c;
     }

@@ -44,6 +44,9 @@ public:
     // The inverse: a pixel and a distance in front of the camera to a world point.
     Vec3 screenToWorldPoint(Vec3 screen) const;
 
+    void onEnable() override;
+    void onDisable() override;
+
     static void describe(Describe<Camera>& d) {
         d.field("fieldOfView", &Camera::fieldOfView)
             .field("nearClipPlane", &Camera::nearClipPlane)

@@ -23,8 +23,7 @@ namespace {
 
 // What a level gives an enemy: the published tags, the HUD its health bar is copied
 // from, a floor baked into a navmesh with the enemy placed on it the way a level
-// designer places it, and a player who cannot die, standing at the middle of its body
-// since sight looks for the player's position.
+// designer places it, and a player who cannot die.
 nlohmann::json levelWith(const std::string& enemy, float distance) {
     return nlohmann::json::parse(R"({ "objects": [
       { "name": "References", "components": [

@@ -120,3 +120,23 @@ TEST(Textures, TheVignetteIsClearInTheMiddleAndOpaqueInTheCorners) {
     EXPECT_GT(alphaAt(0, v.height / 2), alphaAt(v.width / 4, v.height / 2));
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
+
+TEST_F(Scene, TheMainCameraIsTheTaggedOneElseTheLowestEnabledDepth) {
+    auto& low = t.object("Low").addComponent<eng::Camera>();
+    low.depth = -2;
+    EXPECT_EQ(eng::Camera::main(), &low);
+    low.setEnabled(false);
+    EXPECT_EQ(eng::Camera::main(), &camera);
+
+    eng::SceneObject& eye = t.object("Eye");
+    eye.tag = "MainCamera";
+    auto& tagged = eye.addComponent<eng::Camera>();
+    tagged.depth = 5;
+    EXPECT_EQ(eng::Camera::main(), &tagged);
+    eye.setActive(false);
+    EXPECT_EQ(eng::Camera::main(), &camera);
+    eye.setActive(true);
+    t.world().destroy(eye);
+    t.frames(1);
+    EXPECT_EQ(eng::Camera::main(), &camera);
+}
