@@ -86,6 +86,7 @@ struct Game {
 
     // Tops the level up to `count` living enemies of `kind`, on a ring round the street.
     void crowd(const std::string& kind, int count) {
+        for (int i = 0; i < 5; ++i) world.step();  // the spawners have filled the level
         int missing = count - livingEnemies();
         for (int i = 0; i < missing; ++i) {
             float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(missing);

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -14,20 +15,11 @@ namespace {
 glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
 glm::quat toGlm(Quat q) { return {q.w, q.x, q.y, q.z}; }
 
-// A world's enabled cameras in the order they were enabled. Many components ask for the
-// main camera every frame, so it is kept here rather than found by walking the scenes.
-struct EnabledCameras : Service {
-    explicit EnabledCameras(World&) {}
-    std::vector<Camera*> cameras;
-};
-
 }  // namespace
 
-void Camera::onEnable() { object().scene()->world()->service<EnabledCameras>().cameras.push_back(this); }
-
-void Camera::onDisable() {
-    if (auto* enabled = object().scene()->world()->findService<EnabledCameras>()) std::erase(enabled->cameras, this);
-}
+// Many components ask for the main camera every frame.
+void Camera::onEnable() { EnabledList<Camera>::add(*this); }
+void Camera::onDisable() { EnabledList<Camera>::remove(*this); }
 
 ScreenSize screenSize() {
     if (World::exists())
@@ -41,10 +33,9 @@ glm::mat4 worldMatrix(const Transform& t) {
 }
 
 Camera* Camera::main() {
-    const EnabledCameras* enabled = World::exists() ? World::current().findService<EnabledCameras>() : nullptr;
-    if (!enabled) return nullptr;
+    if (!World::exists()) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : enabled->cameras) {
+    for (Camera* c : EnabledList<Camera>::in(World::current())) {
         if (c->object().compareTag("MainCamera")) return c;
         if (!best || c->depth < best->depth) best = c;
     }

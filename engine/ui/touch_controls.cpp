@@ -1,7 +1,6 @@
 #include "engine/ui/touch_controls.h"
 
 #include "engine/core/scene.h"
-#include "engine/core/scene_query.h"
 
 namespace eng::ui {
 
@@ -41,16 +40,16 @@ void TouchSource::sample(InputState& state, double) {
         float& slot = state.axes[axis];
         if (std::fabs(v) > std::fabs(slot)) slot = v;
     };
-    for (const TouchStick* s : enabledInScenes<TouchStick>(world_)) {
+    for (const TouchStick* s : EnabledList<TouchStick>::in(world_)) {
         put(s->horizontalAxis, s->value().x);
         put(s->verticalAxis, s->value().y);
     }
-    for (TouchLookPad* p : enabledInScenes<TouchLookPad>(world_)) {
+    for (TouchLookPad* p : EnabledList<TouchLookPad>::in(world_)) {
         Vec2 d = p->takeDelta();
         put(p->horizontalAxis, d.x);
         put(p->verticalAxis, d.y);
     }
-    for (const TouchButton* b : enabledInScenes<TouchButton>(world_))
+    for (const TouchButton* b : EnabledList<TouchButton>::in(world_))
         if (b->held) state.buttons.insert(b->button);
 }
 

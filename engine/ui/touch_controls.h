@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/describe.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/world.h"
 #include "engine/input/input_source.h"
 #include "engine/ui/pointer_target.h"
@@ -25,7 +26,11 @@ public:
     void pointerDown(const PointerEvent& e) override { pointerDrag(e); }
     void pointerDrag(const PointerEvent& e) override;
     void pointerUp(const PointerEvent&, bool) override { set({}); }
-    void onDisable() override { set({}); }
+    void onEnable() override { EnabledList<TouchStick>::add(*this); }
+    void onDisable() override {
+        set({});
+        EnabledList<TouchStick>::remove(*this);
+    }
 
     static void describe(Describe<TouchStick>& d) {
         d.field("horizontalAxis", &TouchStick::horizontalAxis)
@@ -50,6 +55,8 @@ public:
     bool takesPointer() const override { return isActiveAndEnabled(); }
     void pointerDown(const PointerEvent& e) override { last_ = e.screen; }
     void pointerDrag(const PointerEvent& e) override;
+    void onEnable() override { EnabledList<TouchLookPad>::add(*this); }
+    void onDisable() override { EnabledList<TouchLookPad>::remove(*this); }
 
     static void describe(Describe<TouchLookPad>& d) {
         d.field("horizontalAxis", &TouchLookPad::horizontalAxis)
@@ -70,7 +77,11 @@ public:
     bool takesPointer() const override { return isActiveAndEnabled(); }
     void pointerDown(const PointerEvent&) override { held = true; }
     void pointerUp(const PointerEvent&, bool) override { held = false; }
-    void onDisable() override { held = false; }
+    void onEnable() override { EnabledList<TouchButton>::add(*this); }
+    void onDisable() override {
+        held = false;
+        EnabledList<TouchButton>::remove(*this);
+    }
 
     static void describe(Describe<TouchButton>& d) { d.field("button", &TouchButton::button); }
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
-#include "engine/core/scene_query.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -132,7 +131,7 @@ Vec3 localPositionAtScreenPoint(const SceneObject& object, Vec2 screenPoint) {
 }
 
 std::vector<UiElement> layoutUi(const World& world, int screenWidth, int screenHeight) {
-    std::vector<Canvas*> canvases = enabledInScenes<Canvas>(world);
+    std::vector<Canvas*> canvases = EnabledList<Canvas>::in(world);
     std::erase_if(canvases, [](Canvas* c) { return !isRootCanvas(c->object()); });
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 
