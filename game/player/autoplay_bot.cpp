@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ads/local_ad_network.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/transform.h"
@@ -31,6 +32,7 @@ const std::vector<std::string> AutoplayBot::kMenuRoute = {"/Canvas/MainMenu/Play
 namespace {
 
 constexpr float kRiflemanUrgency = 12;  // metres
+constexpr double kPanelRead = 4;        // real seconds the end panel is shown before the run ends
 constexpr double kTapPause = 1;         // real seconds a button is in view before the tap
 constexpr float kSightRange = 80;       // enemies farther off are not looked for
 constexpr float kTurnGain = 0.3f;       // of the aim error turned per frame ...
@@ -121,9 +123,9 @@ void AutoplayBot::sample(eng::InputState& state, double realTime) {
         logLine("autoplay: level %d started", Preferences::Instance().Level());
     }
     noteKills();
-    // The end is told even when the player's body is gone.
-    if (tellTheEnd() || !playing) return;
     if (answerPanels(realTime)) return;
+    // The end is told even when the player's body is gone.
+    if (tellTheEnd(realTime) || !playing) return;
     play(state, *player);
 }
 
@@ -174,7 +176,7 @@ void AutoplayBot::noteKills() {
 }
 
 // True once the level is decided: the story ends, and the run with the panel.
-bool AutoplayBot::tellTheEnd() {
+bool AutoplayBot::tellTheEnd(double realTime) {
     GameManager* game = GameManager::instance.get();
     if (!game || !(game->isCompleted || game->isOver)) return false;
     if (!endTold_) {
@@ -183,7 +185,12 @@ bool AutoplayBot::tellTheEnd() {
                 eng::Time::time() - startTime_);
     }
     const eng::Ref<eng::SceneObject>& panel = game->isCompleted ? game->pnLevelComplete : game->pnGameOver;
-    if (!quitAsked_ && panel && panel->activeInHierarchy()) {
+    // The panel stays up a moment once no ad covers it, as a person reads it (and a
+    // screenshot catches it).
+    const auto* ads = eng::World::current().findService<eng::LocalAdNetwork>();
+    const bool covered = ads && ads->isShowing();
+    if (panel && panel->activeInHierarchy() && !covered && panelSince_ < 0) panelSince_ = realTime;
+    if (!quitAsked_ && panelSince_ >= 0 && realTime - panelSince_ >= kPanelRead) {
         quitAsked_ = true;
         eng::World::current().service<eng::QuitRequest>().request();
     }

@@ -40,7 +40,7 @@ private:
     bool answerPanels(double realTime);
     bool tapWhenReady(const std::string& target, double realTime);
     void noteKills();
-    bool tellTheEnd();
+    bool tellTheEnd(double realTime);
     void play(eng::InputState& state, playercontroller& player);
 
     std::vector<Sighting> sightEnemies(const View& view, const eng::Transform& player) const;
@@ -62,6 +62,7 @@ private:
     int kills_ = 0;
     std::vector<eng::Ref<Enemy_Health>> living_;
     bool endTold_ = false;
+    double panelSince_ = -1;
     bool quitAsked_ = false;
     // Aim: last frame's view, for the turn's damping
     float lastYaw_ = 0, lastPitch_ = 0;

@@ -202,9 +202,12 @@ TEST_F(AutoplayYard, TheBotKillsEveryWalkerThroughTheControlsAloneAndTellsTheSto
     EXPECT_TRUE(t.log().contains("autoplay: kill 3: +25 cash (cash 85)"));
     EXPECT_FALSE(t.world().service<eng::QuitRequest>().requested());
 
-    // The level completes on the third kill and shows its panel five seconds later.
+    // The level completes on the third kill and shows its panel five seconds later; the
+    // run ends once the panel has been up for a moment.
     t.run(5.5);
     EXPECT_TRUE(t.log().contains("autoplay: level complete after "));
+    EXPECT_FALSE(t.world().service<eng::QuitRequest>().requested());
+    t.run(4.1);
     EXPECT_TRUE(t.world().service<eng::QuitRequest>().requested());
 
     // Nobody else touched the controls: the test's own input source holds nothing.
@@ -214,11 +217,12 @@ TEST_F(AutoplayYard, TheBotKillsEveryWalkerThroughTheControlsAloneAndTellsTheSto
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
 
-TEST_F(AutoplayYard, AGameOverEndsTheStoryAndTheRunAtOnce) {
+TEST_F(AutoplayYard, AGameOverEndsTheStoryAndThenTheRun) {
     t.run(1);
     level.controller->GameOver();  // as the player's death would
     t.frames(2);
     EXPECT_TRUE(t.log().contains("autoplay: game over after 1.0 s of game time"));
     EXPECT_FALSE(t.log().contains("autoplay: level complete"));
+    t.run(4.1);
     EXPECT_TRUE(t.world().service<eng::QuitRequest>().requested());
 }
