@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/test_world.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-Outcome rotline(const std::string& args) {
-    std::string command = std::string(ROTLINE_BIN_DIR) + "/rotline " + args + " 2>&1";
+// `environment` holds NAME=VALUE words put before the command.
+Outcome rotline(const std::string& args, const std::string& environment = "") {
+    std::string command = environment + " " + std::string(ROTLINE_BIN_DIR) + "/rotline " + args + " 2>&1";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -159,4 +161,31 @@ TEST(CommandLine, TheBuiltInPlayerTapsFromTheSplashThroughTheMenuIntoLevelOne) {
     }
     EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
     EXPECT_EQ(storedInt(data.path() / "settings.db", "level"), 1);
+}
+
+// OpenAL Soft's file writer stands in for the speakers: it is a real output device,
+// so what the game plays on a desktop lands in the file.
+TEST(CommandLine, OnADesktopTheGamesSoundsGoOutThroughTheAudioDevice) {
+    testing_support::Xvfb display;
+    if (!display.running()) GTEST_SKIP() << display.reason();
+    testing_support::TempDir data;
+    const auto wav = data.path() / "speakers.wav";
+    std::ofstream(data.path() / "alsoft.conf") << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n"
+                                                << "[wave]\nfile=" << wav.string() << "\n";
+    Outcome run = rotline("--data-dir " + data.path().string() + " --fixed-dt 0.02 --scene GamePlay --level 1 --autoplay --seconds 8",
+                          "DISPLAY=" + display.display() + " ALSOFT_CONF=" + (data.path() / "alsoft.conf").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("null output"), std::string::npos) << run.output;
+
+    std::ifstream in(wav, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::size_t samples = bytes.find("data");
+    ASSERT_NE(samples, std::string::npos) << "no sound was written";
+    int loudest = 0;
+    for (std::size_t i = samples + 8; i + 1 < bytes.size(); i += 2) {
+        auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(loudest, 1000) << "footsteps and shots should be clearly heard";
+    EXPECT_LT(loudest, 32767) << "and never clip";
 }
