@@ -30,17 +30,16 @@ double secondsToSleep(const std::string& data) {
     auto& floor = world.createObject("Floor");
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<eng::BoxCollider>().setSize({40, 1, 40});
-    eng::SceneObject& walker = eng::instantiate(eng::TemplateRef{"enemies/walker"}, {0, 0, 0}, eng::Quat::identity());
+    eng::Ref<eng::SceneObject> walker = &eng::instantiate(eng::TemplateRef{"enemies/walker"}, {0, 0, 0}, eng::Quat::identity());
     for (int i = 0; i < 25; ++i) world.step();
-    walker.getComponent<rotline::Enemy_TakeDamage>()->ProcessDamage(100000);
+    walker->getComponent<rotline::Enemy_TakeDamage>()->ProcessDamage(100000);
     double start = eng::Time::time();
-
-    for (int i = 0; i < 1500; ++i) {
-        world.step();
+    // The body is removed 10 s after death; a ragdoll still awake then counts as 10 s.
+    while (walker) {
         bool asleep = true;
-        for (auto* body : walker.getComponentsInChildren<eng::Rigidbody>()) asleep = asleep && (body->isSleeping() || body->isKinematic);
-        if (asleep) return eng::Time::time() - start;
-
+        for (auto* body : walker->getComponentsInChildren<eng::Rigidbody>()) asleep = asleep && (body->isSleeping() || body->isKinematic);
+        if (asleep) break;
+        world.step();
     }
     return eng::Time::time() - start;
 }

@@ -85,7 +85,9 @@ void Rigidbody::applySettings() {
     body_->setMassProps(m, m > 0 ? inertia : btVector3(0, 0, 0));
     int flags = body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     body_->setCollisionFlags(isKinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
-    body_->setActivationState(isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Forced: Bullet keeps DISABLE_DEACTIVATION against a plain set, so a body let go from
+    // kinematic (a ragdoll bone) would never fall asleep.
+    body_->forceActivationState(isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     // Drag is a fraction of speed lost per second; Bullet wants the same as 1 - e^-drag.
     body_->setDamping(1.0f - std::exp(-std::max(drag, 0.0f)), 1.0f - std::exp(-std::max(angularDrag, 0.0f)));
     body_->setGravity(useGravity ? toBt(physics().gravity()) : btVector3(0, 0, 0));

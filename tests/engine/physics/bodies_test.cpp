@@ -152,8 +152,13 @@ TEST(Bodies, ABodyAtRestFallsAsleepAndWakesWhenPushed) {
     PhysicsScene s;
     s.floor();
     eng::Rigidbody& ball = s.ball("Ball", {0, 0.5f, 0});
+    eng::Rigidbody& bone = s.ball("Bone", {2, 0.5f, 0});
+    bone.isKinematic = true;
+    s.t.frames(2);
+    bone.isKinematic = false;  // let go, as a ragdoll's bone is
     s.t.run(3);
     EXPECT_TRUE(ball.isSleeping());
+    EXPECT_TRUE(bone.isSleeping());
     ball.addForce({0, 0, 2}, ForceMode::VelocityChange);
     s.t.frames(2);
     EXPECT_FALSE(ball.isSleeping());
