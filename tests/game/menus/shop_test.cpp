@@ -119,7 +119,7 @@ TEST_F(Shop, AFreshInstallEquipsTheFirstWeapon) {
 
 namespace {
 
-TEST_F(Shop, APlayerBuysAWeaponEquipsItAndStartsAnOpenLevelWithIt) {
+TEST_F(Shop, APlayerBuysAWeaponEquipsItStartsAnOpenLevelAndHoldsIt) {
     prefs.Cash(500);
     prefs.TotalAmmo(200);
     loadMenu();
@@ -133,6 +133,12 @@ TEST_F(Shop, APlayerBuysAWeaponEquipsItAndStartsAnOpenLevelWithIt) {
     EXPECT_EQ(prefs.EquipWeaponId(), "weapon1");
     EXPECT_EQ(prefs.Level(), 1);
     EXPECT_EQ(prefs.Cash(), 200);
+    // Through the loading screen into the level, the revolver in hand.
+    for (int i = 0; i < 30 && eng::Scenes::activeName() != "GamePlay"; ++i) t.run(0.5);
+    ASSERT_EQ(eng::Scenes::activeName(), "GamePlay");
+    t.run(1.5);
+    EXPECT_TRUE(shown("/playerController/Head/MainCamera/WeaponRoot/weapon1"));
+    EXPECT_FALSE(shown("/playerController/Head/MainCamera/WeaponRoot/weapon0"));
 }
 
 }  // namespace
