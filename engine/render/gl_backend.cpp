@@ -235,7 +235,7 @@ void GlBackend::drawShadowMap(const CameraView& view) {
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(view.shadowViewProjection));
-    for (const MeshBatch& batch : view.batches)
+    for (const MeshBatch& batch : view.shadowCasters)
         if (!batch.transparent) drawBatch(batch);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

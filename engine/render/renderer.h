@@ -38,7 +38,9 @@ public:
     std::size_t lastDrawCalls() const { return drawCalls_; }
 
     void beforeFrame() override;
-    void render() override;
+    void render() override;  // drawFrame(), then the picture is shown
+    // Culling, batching and handing the frame to the GPU; no wait for it to be shown.
+    void drawFrame();
 
 private:
     struct Shot {

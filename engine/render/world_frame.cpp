@@ -40,7 +40,8 @@ bool visible(const Planes& planes, glm::vec3 center, float radius) {
     return true;
 }
 
-void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Planes& planes, CameraView& view) {
+void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Planes& planes,
+               std::vector<MeshBatch>& batches) {
     std::map<std::tuple<const Mesh*, std::string, bool, bool>, std::size_t> slots;
     for (const MeshRenderer* r : renderers) {
         if (!camera.sees(r->object().layer)) continue;
@@ -53,11 +54,11 @@ void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera
         std::string texture = mesh.fallback ? TextureLibrary::kMissing : r->texture.empty() ? "white" : r->texture.name;
         Color color = mesh.fallback ? Color{} : r->color;
         auto key = std::tuple{&mesh, texture, r->lit, r->transparent};
-        auto [slot, added] = slots.try_emplace(key, view.batches.size());
-        if (added) view.batches.push_back({&mesh, texture, r->lit, r->transparent, {}});
-        view.batches[slot->second].instances.push_back({model, color, r->tiling, r->uvOffset()});
+        auto [slot, added] = slots.try_emplace(key, batches.size());
+        if (added) batches.push_back({&mesh, texture, r->lit, r->transparent, {}});
+        batches[slot->second].instances.push_back({model, color, r->tiling, r->uvOffset()});
     }
-    std::stable_partition(view.batches.begin(), view.batches.end(), [](const MeshBatch& b) { return !b.transparent; });
+    std::stable_partition(batches.begin(), batches.end(), [](const MeshBatch& b) { return !b.transparent; });
 }
 
 // A strip of quads through the points, each turned to face the eye.
@@ -145,8 +146,12 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.eye = camera->transform().position();
         v.clear = camera->clearFlags;
         v.background = camera->backgroundColor;
-        addMeshes(meshes, *camera, frustum(v.projection * v.view), v);
-        if (frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) addShadow(frame, *camera, v);
+        addMeshes(meshes, *camera, frustum(v.projection * v.view), v.batches);
+        if (frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
+            addShadow(frame, *camera, v);
+            // Only what stands in the sun's box casts; the rest of the level costs the shadow nothing.
+            addMeshes(meshes, *camera, frustum(v.shadowViewProjection), v.shadowCasters);
+        }
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);
         for (const ParticleSystem* p : particles)

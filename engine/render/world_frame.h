@@ -50,6 +50,7 @@ struct CameraView {
     std::vector<MeshBatch> batches;  // opaque first, then transparent
     bool sunShadow = false;
     glm::mat4 shadowViewProjection{1};  // the sun's view of the ground around the camera
+    std::vector<MeshBatch> shadowCasters;  // what stands inside that view, opaque first
     std::map<std::string, std::vector<EffectVertex>> effects;  // triangles by texture
 };
 
