@@ -103,7 +103,7 @@ bool GlBackend::init(std::string& problem) {
     if (!mesh_.id) mesh_.id = buildProgram("mesh fallback", gl_shaders::kMeshVertex, kMagentaFragment);
     effectProgram_ = buildProgram("effect", gl_shaders::kEffectVertex, gl_shaders::kTintedFragment);
     flatProgram_ = buildProgram("flat", gl_shaders::kFlatVertex, gl_shaders::kTintedFragment);
-    depthProgram_ = buildProgram("shadow", gl_shaders::kMeshVertex, gl_shaders::kDepthFragment);
+    depthProgram_ = buildProgram("shadow", gl_shaders::kDepthVertex, gl_shaders::kDepthFragment);
     if (!mesh_.id || !effectProgram_ || !flatProgram_ || !depthProgram_) {
         problem = "the shaders did not build";
         return false;

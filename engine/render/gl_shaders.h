@@ -89,6 +89,20 @@ void main() {
 )";
 
 // Depth only, for the sun's shadow map.
+// The sun's depth pass needs only where each vertex lands: on a software rasteriser
+// every output a vertex shader writes costs, so this one writes nothing else.
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
 inline constexpr const char* kDepthFragment = R"(
 precision mediump float;
 void main() {}
