@@ -260,6 +260,11 @@ const Mesh& MeshLibrary::get(std::string_view name) {
         mesh->fallback = true;
     }
     mesh->computeBounds();
+    // Round recipes keep a coarser cousin for the distance (the map's nodes stay put).
+    float segments = 16;
+    if (recipe && (recipe->kind == "sphere" || recipe->kind == "capsule" || recipe->kind == "cylinder") &&
+        take(*recipe, "segments", segments, 4, 256, problem) && segments >= 12)
+        mesh->coarser = &get(recipe->kind + "(segments=" + std::to_string(static_cast<int>(segments) / 4 * 2) + ")");
     return meshes.emplace(key, std::move(*mesh)).first->second;
 }
 

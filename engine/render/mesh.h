@@ -31,6 +31,7 @@ struct Mesh {
     Vec3 center;                         // of the bounding sphere
     float radius = 0;
     bool fallback = false;  // the recipe was bad; drawn magenta
+    const Mesh* coarser = nullptr;  // a round recipe with half the segments, for far away
 
     void computeBounds();
 };

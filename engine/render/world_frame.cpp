@@ -40,7 +40,17 @@ bool visible(const Planes& planes, glm::vec3 center, float radius) {
     return true;
 }
 
-void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Planes& planes,
+// Round meshes far from the eye are drawn with fewer segments: the same outline a few
+// pixels across, for a fraction of the vertices.
+constexpr float kCoarserAt = 30;  // distance in radii of the mesh at which it halves its segments
+
+const Mesh& detailFor(const Mesh& mesh, float distance, float radius) {
+    const Mesh* m = &mesh;
+    for (float reach = kCoarserAt * radius; m->coarser && distance > reach; reach *= 2) m = m->coarser;
+    return *m;
+}
+
+void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Planes& planes, glm::vec3 eye,
                std::vector<MeshBatch>& batches) {
     std::map<std::tuple<const Mesh*, std::string, bool, bool>, std::size_t> slots;
     for (const MeshRenderer* r : renderers) {
@@ -51,11 +61,12 @@ void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera
         float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         glm::vec3 center = model * glm::vec4(mesh.center.x, mesh.center.y, mesh.center.z, 1);
         if (!visible(planes, center, mesh.radius * scale)) continue;
+        const Mesh& drawn = detailFor(mesh, glm::distance(center, eye), mesh.radius * scale);
         std::string texture = mesh.fallback ? TextureLibrary::kMissing : r->texture.empty() ? "white" : r->texture.name;
         Color color = mesh.fallback ? Color{} : r->color;
-        auto key = std::tuple{&mesh, texture, r->lit, r->transparent};
+        auto key = std::tuple{&drawn, texture, r->lit, r->transparent};
         auto [slot, added] = slots.try_emplace(key, batches.size());
-        if (added) batches.push_back({&mesh, texture, r->lit, r->transparent, {}});
+        if (added) batches.push_back({&drawn, texture, r->lit, r->transparent, {}});
         batches[slot->second].instances.push_back({model, color, r->tiling, r->uvOffset()});
     }
     std::stable_partition(batches.begin(), batches.end(), [](const MeshBatch& b) { return !b.transparent; });
@@ -146,11 +157,12 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.eye = camera->transform().position();
         v.clear = camera->clearFlags;
         v.background = camera->backgroundColor;
-        addMeshes(meshes, *camera, frustum(v.projection * v.view), v.batches);
+        const glm::vec3 eye{v.eye.x, v.eye.y, v.eye.z};
+        addMeshes(meshes, *camera, frustum(v.projection * v.view), eye, v.batches);
         if (frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
             addShadow(frame, *camera, v);
             // Only what stands in the sun's box casts; the rest of the level costs the shadow nothing.
-            addMeshes(meshes, *camera, frustum(v.shadowViewProjection), v.shadowCasters);
+            addMeshes(meshes, *camera, frustum(v.shadowViewProjection), eye, v.shadowCasters);
         }
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);

@@ -64,6 +64,22 @@ TEST_F(Scene, CamerasDrawInDepthOrderAndOpaqueBeforeTransparent) {
     EXPECT_TRUE(f.views[0].batches[1].transparent);
 }
 
+TEST_F(Scene, RoundMeshesFarAwayAreDrawnWithFewerSegments) {
+    const std::string ball = "sphere(segments=32)";
+    prop({0, 0, 5}, ball);
+    prop({0, 0, 40}, ball);   // past 30 radii of its bounds: half the segments
+    prop({0, 0, 100}, ball);  // past 60: a quarter
+    prop({0, 0, 100}, "box");  // a box has nothing to spare
+    eng::WorldFrame f = frame();
+    ASSERT_EQ(f.views[0].batches.size(), 4u);
+    std::vector<std::size_t> vertices;
+    for (const auto& b : f.views[0].batches) vertices.push_back(b.mesh->vertices.size());
+    EXPECT_GT(vertices[0], vertices[1]);
+    EXPECT_GT(vertices[1], vertices[2]);
+    EXPECT_EQ(vertices[3], eng::MeshLibrary::get("box").vertices.size());
+    EXPECT_EQ(f.views[0].batches[2].mesh->radius, f.views[0].batches[0].mesh->radius) << "the same outline";
+}
+
 TEST_F(Scene, LinesBecomeOneStripOfQuads) {
     auto& line = t.object("Line").addComponent<eng::LineRenderer>();
     line.setPositionCount(4);
