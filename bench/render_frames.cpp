@@ -61,13 +61,14 @@ struct RenderedWorld {
         std::filesystem::remove_all(data);
     }
 
-    void prop(const char* mesh, eng::Color color, eng::Vec3 at, eng::Vec3 size) {
+    eng::MeshRenderer& prop(const char* mesh, eng::Color color, eng::Vec3 at, eng::Vec3 size) {
         auto& o = world.createObject("Prop");
         o.transform().setPosition(at);
         o.transform().setLocalScale(size);
         auto& r = o.addComponent<eng::MeshRenderer>();
         r.mesh.name = mesh;
         r.color = color;
+        return r;
     }
 
     // 200 m of terrain, 300 props of four kinds, 100 characters of four parts, a sun and lamps.
@@ -80,7 +81,7 @@ struct RenderedWorld {
         auto& sun = world.createObject("Sun");
         sun.transform().setEulerAngles({50, -30, 0});
         sun.addComponent<eng::Light>().lightType = eng::LightType::Directional;
-        prop("terrain(size=200 height=6 cells=96)", {0.35f, 0.4f, 0.3f, 1}, {0, -1, 0}, {1, 1, 1});
+        prop("terrain(size=200 height=6 cells=96)", {0.35f, 0.4f, 0.3f, 1}, {0, -1, 0}, {1, 1, 1}).castShadows = false;
         eng::Random random(7);
         const char* kinds[] = {"box", "cylinder", "sphere", "capsule"};
         for (int i = 0; i < 300; ++i)

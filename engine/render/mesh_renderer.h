@@ -13,6 +13,7 @@ public:
     TextureRef texture{"white"};
     bool lit = true;
     bool transparent = false;
+    bool castShadows = true;  // off for ground and terrain, which nothing stands under
     Vec2 tiling{1, 1};
     Vec2 offset;
     Vec2 panning;  // the "_panning" property: texture offset per second, for flowing water and flames
@@ -27,6 +28,7 @@ public:
             .field("texture", &MeshRenderer::texture)
             .field("lit", &MeshRenderer::lit)
             .field("transparent", &MeshRenderer::transparent)
+            .field("castShadows", &MeshRenderer::castShadows)
             .field("tiling", &MeshRenderer::tiling)
             .field("offset", &MeshRenderer::offset)
             .field("panning", &MeshRenderer::panning);

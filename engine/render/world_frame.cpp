@@ -51,10 +51,10 @@ const Mesh& detailFor(const Mesh& mesh, float distance, float radius) {
 }
 
 void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Planes& planes, glm::vec3 eye,
-               std::vector<MeshBatch>& batches) {
+               bool casters, std::vector<MeshBatch>& batches) {
     std::map<std::tuple<const Mesh*, std::string, bool, bool>, std::size_t> slots;
     for (const MeshRenderer* r : renderers) {
-        if (!camera.sees(r->object().layer)) continue;
+        if (!camera.sees(r->object().layer) || (casters && !r->castShadows)) continue;
         const Mesh& mesh = MeshLibrary::get(r->mesh.name);
         glm::mat4 model = worldMatrix(r->transform());
         Vec3 s = r->transform().lossyScale();
@@ -158,11 +158,11 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.clear = camera->clearFlags;
         v.background = camera->backgroundColor;
         const glm::vec3 eye{v.eye.x, v.eye.y, v.eye.z};
-        addMeshes(meshes, *camera, frustum(v.projection * v.view), eye, v.batches);
+        addMeshes(meshes, *camera, frustum(v.projection * v.view), eye, false, v.batches);
         if (frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
             addShadow(frame, *camera, v);
             // Only what stands in the sun's box casts; the rest of the level costs the shadow nothing.
-            addMeshes(meshes, *camera, frustum(v.shadowViewProjection), eye, v.shadowCasters);
+            addMeshes(meshes, *camera, frustum(v.shadowViewProjection), eye, true, v.shadowCasters);
         }
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
@@ -78,6 +79,20 @@ TEST_F(Scene, RoundMeshesFarAwayAreDrawnWithFewerSegments) {
     EXPECT_GT(vertices[1], vertices[2]);
     EXPECT_EQ(vertices[3], eng::MeshLibrary::get("box").vertices.size());
     EXPECT_EQ(f.views[0].batches[2].mesh->radius, f.views[0].batches[0].mesh->radius) << "the same outline";
+}
+
+TEST_F(Scene, OnlyCastersInsideTheSunsBoxGoIntoTheShadowPass) {
+    auto& sun = t.object("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<eng::Light>().lightType = eng::LightType::Directional;
+    prop({0, 0, 10});                                 // a crate in front
+    prop({0, -1, 10}, "plane").castShadows = false;  // the ground it stands on
+    prop({0, 0, 400});                                // far beyond the sun's box
+    eng::WorldFrame f = frame();
+    ASSERT_TRUE(f.views[0].sunShadow);
+    std::size_t casters = 0;
+    for (const auto& b : f.views[0].shadowCasters) casters += b.instances.size();
+    EXPECT_EQ(casters, 1u);
 }
 
 TEST_F(Scene, LinesBecomeOneStripOfQuads) {
