@@ -53,6 +53,8 @@ struct FirearmRig {
         rays->mask = eng::LayerMask{~(1u << PlayerRig::kPlayerLayer)};
         rays->PlayerController = &rig.player;
         rays->lineprefab = {"weapons/tracer"};
+        rays->impactnormal = {"weapons/impact_hole"};
+        rays->BloodHit = {"weapons/blood_hit"};
         weaponCamera = &t.object("WeaponCamera").addComponent<eng::Camera>();
         thrower = &attachment("Thrower", "throwAnim");
         melee = &attachment("MeleeArm", "melee_swing_a");

@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/platform/paths.h"
 #include "engine/platform/quit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
-#include "game/arsenal/raycastfire.h"
 #include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_detection.h"
 #include "game/enemies/enemy_health.h"
@@ -22,7 +18,8 @@
 #include "game/progress/game_manager_references.h"
 #include "game/progress/level_complete.h"
 #include "../progress/level_scene.h"
-#include "player_rig.h"
+#include "../arsenal/firearm_rig.h"
+#include "game/arsenal/generic_shooter.h"
 
 using eng::Vec3;
 using namespace rotline;
@@ -32,65 +29,14 @@ namespace {
 constexpr int kReward = 25;
 constexpr int kEnemyLayer = 10;
 
-// A stand-in firearm until the real ones land: while "Fire1" is held it fires the
-// hit-scan strike from the eye a few times a second, counts a clip down in the
-// selector and reloads on "Reload" or when the clip is empty.
-struct StandInGun : eng::Component {
-    eng::Ref<raycastfire> firer;
-    eng::Ref<weaponselector> selector;
-    int clipSize = 12;
-    int clip = 12;
-    double nextShot = 0;
-    double reloaded = -1;
-
-    void onFrame() override {
-        const eng::Input& input = eng::Input::current();
-        const double now = eng::Time::time();
-        if (reloaded >= 0 && now >= reloaded) {
-            clip = clipSize;
-            reloaded = -1;
-        }
-        if (reloaded < 0 && (clip == 0 || (input.button("Reload") && clip < clipSize))) reloaded = now + 1;
-        if (reloaded < 0 && input.button("Fire1") && now >= nextShot) {
-            firer->fire();
-            --clip;
-            nextShot = now + 0.15;
-        }
-        selector->currentammo = clip;
-    }
-};
-
-// The shipped content, every folder of it linked in, with the stand-in gun's tracer and
-// blood beside the shipped templates: the libraries cache what they read for the whole
-// run, so they must find the very same files here.
-struct ContentWithTemplates {
-    std::filesystem::path shipped = eng::contentDir();
-    std::filesystem::path linked = std::filesystem::absolute(shipped);
-    testing_support::TempDir dir;
-
-    ContentWithTemplates() {
-        namespace fs = std::filesystem;
-        fs::create_directories(dir.path() / "templates" / "standin");
-        for (const auto& entry : fs::directory_iterator(linked))
-            if (entry.path().filename() != "templates") fs::create_directory_symlink(entry.path(), dir.path() / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(linked / "templates"))
-            fs::create_directory_symlink(entry.path(), dir.path() / "templates" / entry.path().filename());
-        std::ofstream(dir.path() / "templates" / "standin" / "tracer.json") << R"({"components": [{"type": "LineRenderer"}]})";
-        std::ofstream(dir.path() / "templates" / "standin" / "blood.json") << "{}";
-        eng::setContentDir(dir.path());
-    }
-    ~ContentWithTemplates() { eng::setContentDir(shipped); }
-};
-
 // A level 1 that completes on the third kill: a 40 m yard baked into a navmesh with a
-// wall across one corner, the player's rig with the stand-in gun, the enemies' HUD, and
-// three walkers that chase what they see: one ahead, one behind, one round the wall.
+// wall across one corner, the player's rig with a pistol, the enemies' HUD, and three
+// walkers that chase what they see: one ahead, one behind, one round the wall.
 struct AutoplayYard : ::testing::Test {
-    ContentWithTemplates content;
     testing_support::TestWorld t;
     testing_support::LevelScene level{t};
-    testing_support::PlayerRig rig{t};
-    StandInGun* gun = nullptr;
+    arsenal_test::FirearmRig arms{t};
+    testing_support::PlayerRig& rig = arms.rig;
     std::vector<Enemy_Health*> walkers;
 
     AutoplayYard() {
@@ -113,8 +59,10 @@ struct AutoplayYard : ::testing::Test {
         yard.addComponent<eng::NavMeshSurface>();
         yard.setActive(true);
 
-        rig.build();
-        armThePlayer();
+        arms.arm<genericShooter>([](genericShooter& pistol) {
+            pistol.damage = 34;
+            pistol.currentammo = 12;
+        });
         makeHud();
         for (Vec3 at : {Vec3{0, 0, 14}, Vec3{-10, 0, -6}, Vec3{10, 0, 12}}) walkers.push_back(&walker(at));
         t.world().service<eng::Input>().addSource(std::make_unique<AutoplayBot>());
@@ -124,21 +72,6 @@ struct AutoplayYard : ::testing::Test {
         eng::SceneObject& o = t.object(name, &parent.transform());
         o.transform().setLocalPosition(at);
         o.addComponent<eng::BoxCollider>().setSize(size);
-    }
-
-    void armThePlayer() {
-        eng::SceneObject& eye = *t.world().find("/playerController/Recoil/MainCamera");
-        auto& firer = t.object("FirePoint", &eye.transform()).addComponent<raycastfire>();
-        firer.PlayerController = &rig.player;
-        firer.mask = eng::LayerMask{~(1u << testing_support::PlayerRig::kPlayerLayer)};
-        firer.inaccuracy = 0.02f;
-        firer.currentmuzzle = &firer.transform();
-        firer.lineprefab = eng::TemplateRef{"standin/tracer"};
-        firer.BloodHit = eng::TemplateRef{"standin/blood"};
-        rig.pc->CurrentGun_Damage = 34;
-        gun = &rig.slots.at(0)->object().addComponent<StandInGun>();
-        gun->firer = &firer;
-        gun->selector = rig.selector;
     }
 
     // What the health component looks up by path: the bar template, its parent, the reward pop-up.
