@@ -219,13 +219,14 @@ void GlBackend::draw(const WorldFrame& world, const DrawList& flat, ScreenSize s
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
+    if (world.shadow.on) drawShadowMap(world.shadow);
     for (const CameraView& view : world.views) drawView(world, view, screen);
     drawFlat(flat, screen);
     glBindVertexArray(0);
 }
 
 // Opaque casters from the sun's side into the depth texture.
-void GlBackend::drawShadowMap(const CameraView& view) {
+void GlBackend::drawShadowMap(const SunShadow& shadow) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDepthMask(GL_TRUE);
@@ -234,8 +235,8 @@ void GlBackend::drawShadowMap(const CameraView& view) {
     glDisable(GL_BLEND);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(view.shadowViewProjection));
-    for (const MeshBatch& batch : view.shadowCasters)
+                       glm::value_ptr(shadow.viewProjection));
+    for (const MeshBatch& batch : shadow.casters)
         if (!batch.transparent) drawBatch(batch);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -249,7 +250,6 @@ void GlBackend::drawBatch(const MeshBatch& batch) {
 }
 
 void GlBackend::drawView(const WorldFrame& world, const CameraView& view, ScreenSize screen) {
-    if (view.sunShadow) drawShadowMap(view);
     glViewport(0, 0, screen.width, screen.height);
     glDepthMask(GL_TRUE);
     if (view.clear == ClearFlags::SolidColor) {
@@ -262,8 +262,8 @@ void GlBackend::drawView(const WorldFrame& world, const CameraView& view, Screen
     glm::mat4 viewProjection = view.projection * view.view;
     glUseProgram(mesh_.id);
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(mesh_.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(view.shadowViewProjection));
-    glUniform1i(mesh_.shadowOn, view.sunShadow);
+    glUniformMatrix4fv(mesh_.shadowViewProjection, 1, GL_FALSE, glm::value_ptr(world.shadow.viewProjection));
+    glUniform1i(mesh_.shadowOn, world.shadow.on);
     glUniform1i(mesh_.shadow, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);

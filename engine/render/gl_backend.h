@@ -44,7 +44,7 @@ private:
     const GpuMesh& meshFor(const Mesh& mesh);
     GLuint textureFor(const std::string& name);
     void drawView(const WorldFrame& world, const CameraView& view, ScreenSize screen);
-    void drawShadowMap(const CameraView& view);
+    void drawShadowMap(const SunShadow& shadow);
     void drawBatch(const MeshBatch& batch);
     void drawEffects(const CameraView& view);
     void drawFlat(const DrawList& flat, ScreenSize screen);

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
@@ -96,15 +97,15 @@ void addParticles(const ParticleSystem& system, const glm::mat4& view, std::vect
 
 // The sun's shadow covers a square around the point the camera looks at: simple, and
 // sharp enough where the player is looking.
-void addShadow(const WorldFrame& frame, const Camera& camera, CameraView& view) {
+void addShadow(WorldFrame& frame, const Camera& camera) {
     constexpr float kHalfSize = 35, kDepth = 150;
     Vec3 d = frame.sunDirection.normalized();
-    Vec3 centre = view.eye + camera.transform().forward() * (kHalfSize * 0.6f);
+    Vec3 centre = camera.transform().position() + camera.transform().forward() * (kHalfSize * 0.6f);
     glm::vec3 c{centre.x, centre.y, centre.z}, dir{d.x, d.y, d.z};
     glm::vec3 up = std::fabs(d.y) > 0.99f ? glm::vec3{0, 0, 1} : glm::vec3{0, 1, 0};
     glm::mat4 look = glm::lookAtLH(c - dir * (kDepth / 2), c, up);
-    view.shadowViewProjection = glm::orthoLH_NO(-kHalfSize, kHalfSize, -kHalfSize, kHalfSize, 0.f, kDepth) * look;
-    view.sunShadow = true;
+    frame.shadow.viewProjection = glm::orthoLH_NO(-kHalfSize, kHalfSize, -kHalfSize, kHalfSize, 0.f, kDepth) * look;
+    frame.shadow.on = true;
 }
 
 void addLights(const World& world, WorldFrame& frame) {
@@ -145,7 +146,7 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
             }
     addLights(world, frame);
 
-    std::vector<Camera*> cameras = enabledInScenes<Camera>(world);
+    std::vector<Camera*> cameras = EnabledList<Camera>::in(world);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::vector<MeshRenderer*> meshes = enabledInScenes<MeshRenderer>(world);
     std::vector<LineRenderer*> lines = enabledInScenes<LineRenderer>(world);
@@ -159,10 +160,10 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.background = camera->backgroundColor;
         const glm::vec3 eye{v.eye.x, v.eye.y, v.eye.z};
         addMeshes(meshes, *camera, frustum(v.projection * v.view), eye, false, v.batches);
-        if (frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
-            addShadow(frame, *camera, v);
+        if (frame.views.empty() && frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
+            addShadow(frame, *camera);
             // Only what stands in the sun's box casts; the rest of the level costs the shadow nothing.
-            addMeshes(meshes, *camera, frustum(v.shadowViewProjection), eye, true, v.shadowCasters);
+            addMeshes(meshes, *camera, frustum(frame.shadow.viewProjection), eye, true, frame.shadow.casters);
         }
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);

@@ -48,14 +48,19 @@ struct CameraView {
     ClearFlags clear = ClearFlags::SolidColor;
     Color background;
     std::vector<MeshBatch> batches;  // opaque first, then transparent
-    bool sunShadow = false;
-    glm::mat4 shadowViewProjection{1};  // the sun's view of the ground around the camera
-    std::vector<MeshBatch> shadowCasters;  // what stands inside that view, opaque first
     std::map<std::string, std::vector<EffectVertex>> effects;  // triangles by texture
+};
+
+// The sun's depth map, drawn once a frame around the first camera and read by every view.
+struct SunShadow {
+    bool on = false;
+    glm::mat4 viewProjection{1};     // the sun's view of the ground around the camera
+    std::vector<MeshBatch> casters;  // what stands inside that view, opaque first
 };
 
 struct WorldFrame {
     std::vector<CameraView> views;  // in depth order
+    SunShadow shadow;
     Color ambient{0.35f, 0.37f, 0.42f, 1};
     bool fog = false;
     Color fogColor;

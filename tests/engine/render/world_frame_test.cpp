@@ -89,9 +89,9 @@ TEST_F(Scene, OnlyCastersInsideTheSunsBoxGoIntoTheShadowPass) {
     prop({0, -1, 10}, "plane").castShadows = false;  // the ground it stands on
     prop({0, 0, 400});                                // far beyond the sun's box
     eng::WorldFrame f = frame();
-    ASSERT_TRUE(f.views[0].sunShadow);
+    ASSERT_TRUE(f.shadow.on);
     std::size_t casters = 0;
-    for (const auto& b : f.views[0].shadowCasters) casters += b.instances.size();
+    for (const auto& b : f.shadow.casters) casters += b.instances.size();
     EXPECT_EQ(casters, 1u);
 }
 
