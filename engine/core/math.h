@@ -57,6 +57,11 @@ inline float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
+inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
+    Vec3 delta = target - current;
+    float length = delta.length();
+    return length <= maxDelta || length < 1e-6f ? target : current + delta * (maxDelta / length);
+}
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;

@@ -14,12 +14,6 @@
 namespace rotline {
 namespace {
 
-eng::Vec3 moveTowards(eng::Vec3 from, eng::Vec3 to, float maxStep) {
-    eng::Vec3 delta = to - from;
-    float length = delta.length();
-    return length <= maxStep || length < 1e-6f ? to : from + delta * (maxStep / length);
-}
-
 // clamp(value, low, high) as the reload counts it: `low` wins over `high`.
 int clampLowFirst(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
@@ -125,7 +119,7 @@ void Firearm::pose() {
         aiming = pressed("Aim") && canaim;
         if (aiming) target = aimposition;
     }
-    transform().setLocalPosition(moveTowards(transform().localPosition(), target, step));
+    transform().setLocalPosition(eng::moveTowards(transform().localPosition(), target, step));
     nextField = aiming ? aimFOV : normalFOV;
     weaponnextfield = aiming ? weaponaimFOV : weaponnormalFOV;
     poseSettled(aiming);
