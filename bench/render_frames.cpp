@@ -98,14 +98,11 @@ struct RenderedWorld {
         world.step();
     }
 
-    // The renderer's part of one frame, timed: culling, batching and submission. Showing
-    // it (with Mesa, the rasterising on the CPU) is then let finish, untimed.
+    // The renderer's part of one frame, timed; the GPU is then let catch up, untimed.
     double renderSeconds() {
-        auto& renderer = world.service<eng::Renderer>();
         auto begin = std::chrono::steady_clock::now();
-        renderer.drawFrame();
+        world.service<eng::Renderer>().render();
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-        renderer.render();
         glFinish();
         return took.count();
     }

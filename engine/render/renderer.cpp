@@ -42,15 +42,10 @@ void Renderer::beforeFrame() {
 
 void Renderer::render() {
     if (!backend_) return;
-    drawFrame();
-    if (shot_ && world_.clock().realTime() + 1e-9 >= shot_->seconds) takeScreenshot();
-    target_->present();
-}
-
-void Renderer::drawFrame() {
-    if (!backend_) return;
     backend_->draw(buildWorld(), buildFlat(), screen_);
     drawCalls_ = backend_->drawCalls();
+    if (shot_ && world_.clock().realTime() + 1e-9 >= shot_->seconds) takeScreenshot();
+    target_->present();
 }
 
 void Renderer::takeScreenshot() {

@@ -38,9 +38,7 @@ public:
     std::size_t lastDrawCalls() const { return drawCalls_; }
 
     void beforeFrame() override;
-    void render() override;  // drawFrame(), then the picture is shown
-    // Culling, batching and handing the frame to the GPU; no wait for it to be shown.
-    void drawFrame();
+    void render() override;
 
 private:
     struct Shot {
