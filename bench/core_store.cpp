@@ -1,7 +1,6 @@
 #include "bench/figures.h"
+#include "bench/game_world.h"
 #include "engine/store/stored_settings.h"
-
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
@@ -12,11 +11,9 @@ namespace {
 // One save() of a 32-key record (31 ints and a string) with one value changed,
 // on the temp folder's disk: one WAL append and its fsync.
 void save_ms(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        state.SkipWithError("cannot make a temp folder");
-        return;
-    }
+    bench::TempFolder scratch("bench-store");
+    if (!scratch.made()) return state.SkipWithError("cannot make a temp folder");
+    const std::string& folder = scratch.path();
     std::array<std::string, 31> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = "key" + std::to_string(i);
     std::uint64_t syncs = 0;
@@ -36,8 +33,6 @@ void save_ms(benchmark::State& state) {
         syncs = eng::StoredSettings::syncCount() - before;
     }
     state.counters["save_fsyncs"] = static_cast<double>(syncs) / static_cast<double>(state.iterations());
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 FIGURE(save_ms, benchmark::kMillisecond);

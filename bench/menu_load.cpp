@@ -1,6 +1,5 @@
 // The main menu: from the scene load to its first frame, in a fresh world each time
 // (templates read again, as at a cold start); and reading a cross-promotion feed.
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -8,29 +7,19 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/figures.h"
-#include "engine/core/registry.h"
+#include "bench/game_world.h"
 #include "engine/core/world.h"
-#include "engine/platform/standard_services.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/store/settings_service.h"
 #include "game/ads/pop_records.h"
-#include "game/register.h"
 
 namespace {
 
 void menu_load_ms(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "bench-menu-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        state.SkipWithError("cannot make a temp folder");
-        return;
-    }
-    rotline::registerGameComponents(eng::Registry::instance());
+    bench::TempFolder folder("bench-menu");
+    if (!folder.made()) return state.SkipWithError("cannot make a temp folder");
     for (auto _ : state) {
-        eng::Registry::instance().resetClassState();
         eng::World world;
-        world.clock().setDeterministic(0.02);
-        eng::installStandardServices(world);
-        world.service<eng::Settings>().open(folder);
+        bench::openGameWorld(world, folder.path());
         auto begin = std::chrono::steady_clock::now();
         if (!eng::Scenes::loadNow("MainMenu")) state.SkipWithError("MainMenu did not load");
         world.step();
@@ -38,8 +27,6 @@ void menu_load_ms(benchmark::State& state) {
         state.SetIterationTime(took.count());
     }
     eng::Registry::instance().resetClassState();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 std::string feedOf(int entries) {

@@ -1,7 +1,6 @@
 // Level 1 of GamePlay as the player gets it: from the loading scene letting go to the
 // first frame of play (navmesh from the cache), a frame with 50 walkers or 200 of the
 // cheap stress walkers hunting the player, and the memory the game holds in play.
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,51 +10,31 @@
 #include <string>
 
 #include "bench/figures.h"
+#include "bench/game_world.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
-#include "engine/platform/standard_services.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/templates.h"
-#include "engine/store/settings_service.h"
 #include "game/enemies/enemy_health.h"
 #include "game/health/player_health.h"
 #include "game/health/player_health2.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
-#include "game/register.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class TempFolder {
-public:
-    TempFolder() : path_((std::filesystem::temp_directory_path() / "bench-play-XXXXXX").string()) {
-        if (!mkdtemp(path_.data())) path_.clear();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // A world as the app makes one, with the saved level 1, a sturdy player and its cache.
 struct Game {
     eng::World world;
 
     explicit Game(const std::string& data) {
-        eng::Registry::instance().resetClassState();
-        world.clock().setDeterministic(0.02);
-        eng::installStandardServices(world);
-        world.service<eng::Settings>().open(data);
+        bench::openGameWorld(world, data);
         world.service<eng::Navigation>().setCacheFolder(std::filesystem::path(data) / "navcache");
         rotline::Preferences::Instance().Level(1);
         rotline::Preferences::Instance().TotalAmmo(500);
@@ -103,8 +82,7 @@ void cachedNavmesh(const std::string& data) {
 }
 
 void load_to_play_ms(benchmark::State& state) {
-    rotline::registerGameComponents(eng::Registry::instance());
-    TempFolder data;
+    bench::TempFolder data("bench-play");
     cachedNavmesh(data.path());
     for (auto _ : state) {
         Game game(data.path());
@@ -117,8 +95,7 @@ void load_to_play_ms(benchmark::State& state) {
 }
 
 void crowdFrame(benchmark::State& state, const std::string& kind, int enemies) {
-    rotline::registerGameComponents(eng::Registry::instance());
-    TempFolder data;
+    bench::TempFolder data("bench-play");
     cachedNavmesh(data.path());
     Game game(data.path());
     if (!game.play()) {
@@ -145,8 +122,7 @@ double residentMegabytes() {
 
 // Reported through the manual time: one "millisecond" per megabyte.
 void rss_mb(benchmark::State& state) {
-    rotline::registerGameComponents(eng::Registry::instance());
-    TempFolder data;
+    bench::TempFolder data("bench-play");
     Game game(data.path());
     if (!game.play()) {
         state.SkipWithError("GamePlay never reached play");

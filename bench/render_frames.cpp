@@ -8,8 +8,8 @@
 #include <epoxy/gl.h>
 
 #include "bench/figures.h"
+#include "bench/game_world.h"
 #include "engine/core/scene.h"
-#include "engine/platform/standard_services.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -17,8 +17,6 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/store/settings_service.h"
-#include "game/register.h"
 
 namespace {
 
@@ -35,16 +33,13 @@ private:
 };
 
 struct RenderedWorld {
+    bench::TempFolder data{"bench-render"};
     eng::World world;
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "rotline-bench-render";
     std::unique_ptr<Unpresented> target;
     bool ready = false;
 
     RenderedWorld() {
-        world.clock().setDeterministic(0.02);
-        rotline::registerGameComponents(eng::Registry::instance());
-        eng::installStandardServices(world);
-        world.service<eng::Settings>().open(data);
+        bench::openGameWorld(world, data.path());
         std::string problem;
         auto& window = world.service<eng::Window>();
         if (!window.open({}, problem)) {
@@ -58,7 +53,6 @@ struct RenderedWorld {
     ~RenderedWorld() {
         if (target) target->release();
         world.service<eng::Window>().close();
-        std::filesystem::remove_all(data);
     }
 
     eng::MeshRenderer& prop(const char* mesh, eng::Color color, eng::Vec3 at, eng::Vec3 size) {
