@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/describe.h"
+#include "engine/core/enabled_list.h"
 
 namespace eng {
 enum class LightType { Directional, Point, Spot };
@@ -25,6 +26,9 @@ public:
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;  // full cone, degrees
+
+    void onEnable() override { EnabledList<Light>::add(*this); }
+    void onDisable() override { EnabledList<Light>::remove(*this); }
 
     static void describe(Describe<Light>& d) {
         d.field("lightType", &Light::lightType)

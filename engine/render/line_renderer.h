@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/describe.h"
+#include "engine/core/enabled_list.h"
 
 namespace eng {
 
@@ -16,6 +17,8 @@ public:
     void setPositionCount(std::size_t n) { positions.resize(n); }
     // Throws on an index past the count, which the caller's guard reports.
     void setPosition(std::size_t index, Vec3 p) { positions.at(index) = p; }
+    void onEnable() override { EnabledList<LineRenderer>::add(*this); }
+    void onDisable() override { EnabledList<LineRenderer>::remove(*this); }
 
     static void describe(Describe<LineRenderer>& d) {
         d.field("positions", &LineRenderer::positions).field("width", &LineRenderer::width).field("color", &LineRenderer::color);

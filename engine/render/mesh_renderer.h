@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/describe.h"
+#include "engine/core/enabled_list.h"
 #include "engine/render/mesh.h"
 
 namespace eng {
@@ -17,6 +18,10 @@ public:
     Vec2 tiling{1, 1};
     Vec2 offset;
     Vec2 panning;  // the "_panning" property: texture offset per second, for flowing water and flames
+
+    // Every rendered frame is built from these.
+    void onEnable() override { EnabledList<MeshRenderer>::add(*this); }
+    void onDisable() override { EnabledList<MeshRenderer>::remove(*this); }
 
     // Named vector properties as the game's materials know them.
     void setVector(std::string_view name, Vec2 v);

@@ -4,6 +4,7 @@
 
 #include "engine/core/describe.h"
 #include "engine/core/asset_ref.h"
+#include "engine/core/enabled_list.h"
 
 namespace eng {
 
@@ -47,6 +48,8 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    void onEnable() override { EnabledList<ParticleSystem>::add(*this); }
+    void onDisable() override { EnabledList<ParticleSystem>::remove(*this); }
 
     static void describe(Describe<ParticleSystem>& d) {
         d.field("playOnAwake", &ParticleSystem::playOnAwake)

@@ -13,7 +13,6 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/core/scene_query.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/texture_library.h"
 
@@ -110,7 +109,7 @@ void addShadow(WorldFrame& frame, const Camera& camera) {
 
 void addLights(const World& world, WorldFrame& frame) {
     bool sun = false;
-    for (const Light* l : enabledInScenes<Light>(world)) {
+    for (const Light* l : EnabledList<Light>::in(world)) {
         if (!l->object().activeInHierarchy()) continue;
         Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
         if (l->lightType == LightType::Directional) {
@@ -148,9 +147,9 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
 
     std::vector<Camera*> cameras = EnabledList<Camera>::in(world);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    std::vector<MeshRenderer*> meshes = enabledInScenes<MeshRenderer>(world);
-    std::vector<LineRenderer*> lines = enabledInScenes<LineRenderer>(world);
-    std::vector<ParticleSystem*> particles = enabledInScenes<ParticleSystem>(world);
+    std::vector<MeshRenderer*> meshes = EnabledList<MeshRenderer>::in(world);
+    std::vector<LineRenderer*> lines = EnabledList<LineRenderer>::in(world);
+    std::vector<ParticleSystem*> particles = EnabledList<ParticleSystem>::in(world);
     for (const Camera* camera : cameras) {
         CameraView v;
         v.view = camera->view();
