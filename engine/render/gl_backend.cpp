@@ -124,6 +124,9 @@ bool GlBackend::init(std::string& problem) {
     mesh_.eye = at("uEye");
     mesh_.fog = at("uFog");
     mesh_.fogColor = at("uFogColor");
+    depthViewProjection_ = glGetUniformLocation(depthProgram_, "uViewProjection");
+    effectViewProjection_ = glGetUniformLocation(effectProgram_, "uViewProjection");
+    flatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
 
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -232,10 +235,10 @@ void GlBackend::drawShadowMap(const SunShadow& shadow) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(shadow.viewProjection));
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
     for (const MeshBatch& batch : shadow.casters)
         if (!batch.transparent) drawBatch(batch);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -259,6 +262,7 @@ void GlBackend::drawView(const WorldFrame& world, const CameraView& view, Screen
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glm::mat4 viewProjection = view.projection * view.view;
     glUseProgram(mesh_.id);
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -302,11 +306,12 @@ void GlBackend::drawView(const WorldFrame& world, const CameraView& view, Screen
         drawBatch(batch);
     }
     glUseProgram(effectProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(effectProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(effectViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     drawEffects(view);
 }
 
 void GlBackend::drawEffects(const CameraView& view) {
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -324,8 +329,7 @@ void GlBackend::drawFlat(const DrawList& flat, ScreenSize screen) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(flatProgram_);
-    glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), static_cast<float>(screen.width),
-                static_cast<float>(screen.height));
+    glUniform2f(flatScreen_, static_cast<float>(screen.width), static_cast<float>(screen.height));
     glBindVertexArray(flatVao_);
     stream(GL_ARRAY_BUFFER, flatVertices_, flat.vertices());
     stream(GL_ELEMENT_ARRAY_BUFFER, flatIndices_, flat.indices());

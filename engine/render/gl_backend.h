@@ -51,6 +51,7 @@ private:
 
     MeshProgram mesh_;
     GLuint effectProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0;
+    GLint depthViewProjection_ = -1, effectViewProjection_ = -1, flatScreen_ = -1;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectBuffer_ = 0;

@@ -18,6 +18,7 @@ TEST(MeshRecipes, BuildClosedShapesOfTheirUsualSizes) {
         {"plane(size=2)", std::sqrt(8.f) / 2, {0, 0, 0}},
         {"quad", std::sqrt(2.f) / 2, {0, 0, 0}},
         {"sphere(segments=8)", std::sqrt(3.f) / 2, {0, 0, 0}},
+        {"terrain(size=10 height=0 cells=4)", std::sqrt(200.f) / 2, {0, 0, 0}},
     };
     testing_support::TestWorld t;
     for (const Case& c : cases) {
@@ -28,6 +29,13 @@ TEST(MeshRecipes, BuildClosedShapesOfTheirUsualSizes) {
         ASSERT_EQ(m.indices.size() % 3, 0u) << c.recipe;
         for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << c.recipe;
         for (const auto& v : m.vertices) ASSERT_NEAR(v.normal.length(), 1, 1e-3) << c.recipe;
+        // Back faces are culled, so every triangle must wind the way the box's faces do:
+        // clockwise seen from the side its normals point to.
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c2 = m.vertices[m.indices[i + 2]];
+            float facing = dot(cross(b.position - a.position, c2.position - a.position), a.normal + b.normal + c2.normal);
+            ASSERT_LE(facing, 1e-6f) << c.recipe << " triangle " << i / 3;
+        }
     }
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
