@@ -7,6 +7,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/rigidbody_2d.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/touch_controls.h"
 
@@ -21,6 +22,7 @@ void registerUiComponents(Registry& registry) {
     registry.add<RichText>("RichText");
     registry.add<Button>("Button");
     registry.add<Slider>("Slider");
+    registry.add<Rigidbody2D>("Rigidbody2D");
     registry.add<TouchStick>("TouchStick");
     registry.add<TouchLookPad>("TouchLookPad");
     registry.add<TouchButton>("TouchButton");

@@ -8,6 +8,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/rigidbody_2d.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_layout.h"
 #include "game/enemies/destroy_me.h"
@@ -82,6 +83,7 @@ void Enemy_Health::DeductHealth(int healthchange) {
 void Enemy_Health::showHealthBar() {
     if (!power2) return;
     power2->setActive(true);
+    if (auto* body = power2->getComponent<eng::ui::Rigidbody2D>()) body->constraints = eng::ui::FreezeAll2D;
     if (auto* slider = barSlider(power2)) slider->setValue(static_cast<float>(EnemyHealth));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rigidbody_2d.h"
 #include "engine/ui/slider.h"
 #include "game/enemies/destroy_me.h"
 #include "game/enemies/enemy_animations.h"
@@ -39,6 +40,7 @@ struct EnemyDamage : ::testing::Test {
     EnemyDamage() {
         canvas.addComponent<eng::ui::Canvas>();
         barTemplate.addComponent<eng::ui::Slider>();
+        barTemplate.addComponent<eng::ui::Rigidbody2D>();
         popupLabel.addComponent<eng::ui::Text>();
         popup.setActive(false);
         eng::SceneObject& level = t.object("Level1");
@@ -152,9 +154,11 @@ TEST_F(EnemyDamage, TheBarShowsOnAHitAndHidesOneAndAHalfSecondsAfterTheFirstHit)
     EXPECT_EQ(h.power2->transform().parent(), &bars.transform());
     EXPECT_FLOAT_EQ(h.power2->getComponent<eng::ui::Slider>()->maxValue, 100);
     h.power2->setActive(false);
+    EXPECT_EQ(h.power2->getComponent<eng::ui::Rigidbody2D>()->constraints, 0);
     shoot(h, 10);
     EXPECT_TRUE(h.power2->activeSelf());
     EXPECT_FLOAT_EQ(barValue(h), 90);
+    EXPECT_EQ(h.power2->getComponent<eng::ui::Rigidbody2D>()->constraints, eng::ui::FreezeAll2D);
     t.run(1.0);
     shoot(h, 10);
     EXPECT_FLOAT_EQ(barValue(h), 80);
