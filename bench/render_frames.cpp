@@ -1,6 +1,7 @@
 // Rendered frames under a real GL context (run it under Xvfb: xvfb-run -s "-screen 0
-// 1280x720x24" bench_render): the CPU cost of a frame's culling, batching and submission,
-// and its draw calls, for a level-sized scene and for the showcase.
+// 1280x720x24" bench_render), for a level-sized scene and for the showcase: what a frame
+// costs the game thread (culling, batching, handing it to the render thread), its draw
+// calls, and how long the render thread and the GL driver then take to draw it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +21,14 @@
 
 namespace {
 
-// The window, with presenting left out of the timed part: the GPU's own work is not the figure.
+// The window, never shown: presenting waits for the driver to finish the frame instead.
 class Unpresented : public eng::RenderTarget {
 public:
     explicit Unpresented(eng::Window& window) : window_(window) {}
     eng::ScreenSize drawableSize() const override { return window_.drawableSize(); }
-    void present() override {}
+    void present() override { glFinish(); }
+    void bindContext() override { window_.bindContext(); }
+    void unbindContext() override { window_.unbindContext(); }
     void release() { releaseDrawing(); }
 
 private:
@@ -90,15 +93,29 @@ struct RenderedWorld {
             lamp.addComponent<eng::Light>().range = 15;
         }
         world.step();
+        settle();
     }
 
-    // The renderer's part of one frame, timed; the GPU is then let catch up, untimed.
+    // The first frames upload the meshes and textures and build the driver's shaders.
+    void settle() { world.service<eng::Renderer>().finish(); }
+
+    // The game thread's part of one frame, timed; the render thread then draws it, untimed.
     double renderSeconds() {
+        auto& renderer = world.service<eng::Renderer>();
         auto begin = std::chrono::steady_clock::now();
-        world.service<eng::Renderer>().render();
+        renderer.render();
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-        glFinish();
+        renderer.finish();
         return took.count();
+    }
+
+    // One frame from its building until the driver has finished drawing it.
+    double drawnSeconds() {
+        auto& renderer = world.service<eng::Renderer>();
+        auto begin = std::chrono::steady_clock::now();
+        renderer.render();
+        renderer.finish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 };
 
@@ -131,11 +148,19 @@ void level_frame_cpu_ms(benchmark::State& state) {
     measure(state, w, "level_draw_calls");
 }
 
+void level_frame_drawn_ms(benchmark::State& state) {
+    RenderedWorld w;
+    if (!w.ready) return state.SkipWithError("no GL window");
+    w.buildLevel();
+    for (auto _ : state) state.SetIterationTime(w.drawnSeconds());
+}
+
 void showcase_frame_cpu_ms(benchmark::State& state) {
     RenderedWorld w;
     if (w.ready) {
         eng::Scenes::loadNow("Showcase");
         for (int i = 0; i < 30; ++i) w.world.step();
+        w.settle();
     }
     measure(state, w, "showcase_draw_calls");
 }
@@ -144,4 +169,5 @@ void showcase_frame_cpu_ms(benchmark::State& state) {
 
 FIGURE_MANUAL(level_frame_build_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(level_frame_cpu_ms, benchmark::kMillisecond, 50);
+FIGURE_MANUAL(level_frame_drawn_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(showcase_frame_cpu_ms, benchmark::kMillisecond, 50);

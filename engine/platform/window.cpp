@@ -57,6 +57,14 @@ void Window::present() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void Window::bindContext() {
+    if (window_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void Window::unbindContext() {
+    if (window_) SDL_GL_MakeCurrent(window_, nullptr);
+}
+
 void Window::beforeFrame() {
     if (!window_) return;
     SDL_Event event;

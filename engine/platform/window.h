@@ -37,6 +37,8 @@ public:
 
     ScreenSize drawableSize() const override;
     void present() override;
+    void bindContext() override;
+    void unbindContext() override;
     void beforeFrame() override;  // before input is sampled: events reach the sources first
 
 private:

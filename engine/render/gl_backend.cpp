@@ -3,7 +3,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_shaders.h"
 
 namespace eng {
 
@@ -58,7 +57,7 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.vertices);
         glDeleteBuffers(1, &m.indices);
     }
-    for (auto& [_, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [_, id] : textures_) glDeleteTextures(1, &id);
     GLuint buffers[] = {instanceBuffer_, effectBuffer_, flatVertices_, flatIndices_};
     glDeleteBuffers(4, buffers);
     GLuint arrays[] = {effectVao_, flatVao_};
@@ -99,7 +98,7 @@ bool GlBackend::init(std::string& problem) {
         problem = "OpenGL 3.3 is not available";
         return false;
     }
-    mesh_.id = buildProgram("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment);
+    mesh_.id = buildProgram("mesh", meshShader_.vertex, meshShader_.fragment);
     if (!mesh_.id) mesh_.id = buildProgram("mesh fallback", gl_shaders::kMeshVertex, kMagentaFragment);
     effectProgram_ = buildProgram("effect", gl_shaders::kEffectVertex, gl_shaders::kTintedFragment);
     flatProgram_ = buildProgram("flat", gl_shaders::kFlatVertex, gl_shaders::kTintedFragment);
@@ -199,24 +198,24 @@ const GlBackend::GpuMesh& GlBackend::meshFor(const Mesh& mesh) {
     return g;
 }
 
-GLuint GlBackend::textureFor(const std::string& name) {
-    const Pixels& px = TextureLibrary::instance().get(name);
-    GpuTexture& t = textures_[name];
-    if (t.id && t.version == px.version) return t.id;
-    if (!t.id) glGenTextures(1, &t.id);
-    t.version = px.version;
-    glBindTexture(GL_TEXTURE_2D, t.id);
+void GlBackend::upload(const std::string& name, const Pixels& px) {
+    GLuint& id = textures_[name];
+    if (!id) glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return t.id;
+}
+
+GLuint GlBackend::textureFor(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? 0 : it->second;
 }
 
 void GlBackend::draw(const WorldFrame& world, const DrawList& flat, ScreenSize screen) {
-    drawCalls_ = 0;
     glViewport(0, 0, screen.width, screen.height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -249,7 +248,6 @@ void GlBackend::drawBatch(const MeshBatch& batch) {
     stream(GL_ARRAY_BUFFER, instanceBuffer_, batch.instances);
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instances.size()));
-    ++drawCalls_;
 }
 
 void GlBackend::drawView(const WorldFrame& world, const CameraView& view, ScreenSize screen) {
@@ -320,8 +318,7 @@ void GlBackend::drawEffects(const CameraView& view) {
         glBindTexture(GL_TEXTURE_2D, textureFor(texture));
         stream(GL_ARRAY_BUFFER, effectBuffer_, vertices);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        ++drawCalls_;
-    }
+        }
 }
 
 void GlBackend::drawFlat(const DrawList& flat, ScreenSize screen) {
@@ -337,8 +334,7 @@ void GlBackend::drawFlat(const DrawList& flat, ScreenSize screen) {
         glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
-        ++drawCalls_;
-    }
+        }
 }
 
 Pixels GlBackend::readPixels(ScreenSize screen) const {

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a WorldFrame and the flat drawing with OpenGL 3.3 core. Needs a current context.
+// Draws a WorldFrame and the flat drawing with OpenGL 3.3 core, on the thread whose
+// context is current (the render thread).
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -7,32 +8,37 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/gl_shaders.h"
 #include "engine/render/texture_library.h"
 #include "engine/render/world_frame.h"
 
 namespace eng {
 
+// The sources of the shader meshes are drawn with.
+struct MeshShaderSources {
+    const char* vertex = gl_shaders::kMeshVertex;
+    const char* fragment = gl_shaders::kMeshFragment;
+};
+
 class GlBackend {
 public:
-    GlBackend() = default;
+    explicit GlBackend(MeshShaderSources meshShader = {}) : meshShader_(meshShader) {}
     ~GlBackend();
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
-    // False, with the reason, when the context is below 3.3 or no program builds.
+    // False, with the reason, when the context is below 3.3 or a program does not build;
+    // a mesh shader that does not build gives way to a magenta one, with an error line.
     bool init(std::string& problem);
+    // The named texture's pixels, new or changed; batches name their textures.
+    void upload(const std::string& name, const Pixels& pixels);
     void draw(const WorldFrame& world, const DrawList& flat, ScreenSize screen);
     Pixels readPixels(ScreenSize screen) const;  // the frame just drawn, rows from the top
-    std::size_t drawCalls() const { return drawCalls_; }
 
 private:
     struct GpuMesh {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei count = 0;
-    };
-    struct GpuTexture {
-        GLuint id = 0;
-        std::uint64_t version = 0;
     };
     struct MeshProgram {
         GLuint id = 0;
@@ -42,13 +48,14 @@ private:
 
     GLuint buildProgram(const char* name, const char* vertex, const char* fragment);
     const GpuMesh& meshFor(const Mesh& mesh);
-    GLuint textureFor(const std::string& name);
+    GLuint textureFor(const std::string& name) const;
     void drawView(const WorldFrame& world, const CameraView& view, ScreenSize screen);
     void drawShadowMap(const SunShadow& shadow);
     void drawBatch(const MeshBatch& batch);
     void drawEffects(const CameraView& view);
     void drawFlat(const DrawList& flat, ScreenSize screen);
 
+    MeshShaderSources meshShader_;
     MeshProgram mesh_;
     GLuint effectProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0;
     GLint depthViewProjection_ = -1, effectViewProjection_ = -1, flatScreen_ = -1;
@@ -57,8 +64,7 @@ private:
     GLuint effectVao_ = 0, effectBuffer_ = 0;
     GLuint flatVao_ = 0, flatVertices_ = 0, flatIndices_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
-    std::unordered_map<std::string, GpuTexture> textures_;
-    std::size_t drawCalls_ = 0;
+    std::unordered_map<std::string, GLuint> textures_;
 };
 
 }  // namespace eng

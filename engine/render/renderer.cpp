@@ -1,9 +1,9 @@
 #include "engine/render/renderer.h"
 
-#include "engine/render/gl_backend.h"
 #include "engine/render/overlay.h"
-#include "engine/render/png_file.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/render_target.h"
+#include "engine/render/render_thread.h"
 #include "engine/ui/ui_painter.h"
 
 namespace eng {
@@ -11,19 +11,33 @@ namespace eng {
 Renderer::Renderer(World& world) : world_(world) {}
 Renderer::~Renderer() {
     if (target_) target_->onRelease(nullptr);
+    detach();
 }
 
 bool Renderer::attach(RenderTarget& target, std::string& problem) {
-    auto backend = std::make_unique<GlBackend>();
-    if (!backend->init(problem)) return false;
-    backend_ = std::move(backend);
+    auto thread = std::make_unique<RenderThread>(target);
+    if (!thread->start(problem)) return false;
+    thread_ = std::move(thread);
+    textures_.reset();
     target_ = &target;
-    target.onRelease([this] {
-        backend_.reset();
-        target_ = nullptr;
-    });
+    target.onRelease([this] { detach(); });
     screen_ = target.drawableSize();
     return true;
+}
+
+// The render thread draws what it was given, frees the GPU's objects and ends.
+void Renderer::detach() {
+    if (!thread_) return;
+    thread_->finish();
+    logReports();
+    thread_.reset();
+    target_ = nullptr;
+}
+
+void Renderer::finish() {
+    if (!thread_) return;
+    thread_->finish();
+    logReports();
 }
 
 void Renderer::requestScreenshot(std::string path, double seconds) { shot_ = Shot{std::move(path), seconds}; }
@@ -41,17 +55,20 @@ void Renderer::beforeFrame() {
 }
 
 void Renderer::render() {
-    if (!backend_) return;
-    backend_->draw(buildWorld(), buildFlat(), screen_);
-    drawCalls_ = backend_->drawCalls();
-    if (shot_ && world_.clock().realTime() + 1e-9 >= shot_->seconds) takeScreenshot();
-    target_->present();
+    if (!thread_) return;
+    RenderFrame frame{buildWorld(), buildFlat(), screen_, {}, {}};
+    textures_.addTo(frame);
+    drawCalls_ = frame.world.drawCalls() + frame.flat.batches().size();
+    if (shot_ && world_.clock().realTime() + 1e-9 >= shot_->seconds) {
+        frame.screenshot = std::move(shot_->path);
+        shot_.reset();
+    }
+    logReports();
+    thread_->submit(std::move(frame));
 }
 
-void Renderer::takeScreenshot() {
-    if (writePng(shot_->path, backend_->readPixels(screen_))) logInfo("screenshot: wrote " + shot_->path);
-    else logError("screenshot: [" + shot_->path + "] could not be written");
-    shot_.reset();
+void Renderer::logReports() {
+    for (const auto& report : thread_->takeReports()) Log::current().write(report.level, report.text);
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Draws each frame after the overlay pass: the world through every camera, the user
-// interface, then the overlay. Without a render target (headless, or no GL 3.3) it
-// draws nothing, but the frame can still be built and read.
+// interface, then the overlay. The frame is built here, on the game thread, and drawn
+// on the render thread. Without a render target (headless, or no GL 3.3) it draws
+// nothing, but the frame can still be built and read.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,12 +10,13 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/texture_sync.h"
 #include "engine/render/world_frame.h"
 
 namespace eng {
 
-class GlBackend;
 class RenderTarget;
+class RenderThread;
 
 class Renderer : public Service {
 public:
@@ -23,7 +25,9 @@ public:
 
     // Draws into `target` from now on; false, with the reason, when GL cannot start.
     bool attach(RenderTarget& target, std::string& problem);
-    bool drawing() const { return backend_ != nullptr; }
+    bool drawing() const { return thread_ != nullptr; }
+    // Waits until the frames handed to the render thread are drawn and presented.
+    void finish();
 
     ScreenSize screen() const { return screen_; }
     void setScreen(ScreenSize s) { screen_ = s; }
@@ -45,11 +49,13 @@ private:
         std::string path;
         double seconds;
     };
-    void takeScreenshot();
+    void logReports();
+    void detach();
 
     World& world_;
     RenderTarget* target_ = nullptr;
-    std::unique_ptr<GlBackend> backend_;
+    std::unique_ptr<RenderThread> thread_;
+    TextureSync textures_;
     ScreenSize screen_;
     std::optional<Shot> shot_;
     std::size_t drawCalls_ = 0;

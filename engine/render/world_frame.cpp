@@ -128,6 +128,8 @@ void addLights(const World& world, WorldFrame& frame) {
 
 std::size_t WorldFrame::drawCalls() const {
     std::size_t n = 0;
+    if (shadow.on)
+        for (const MeshBatch& b : shadow.casters) n += !b.transparent;
     for (const CameraView& v : views) n += v.batches.size() + v.effects.size();
     return n;
 }

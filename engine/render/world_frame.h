@@ -70,7 +70,7 @@ struct WorldFrame {
     std::vector<LightData> lights;  // at most kMaxLights
 
     static constexpr std::size_t kMaxLights = 8;
-    std::size_t drawCalls() const;
+    std::size_t drawCalls() const;  // the shadow pass's included
 };
 
 WorldFrame buildWorldFrame(const World& world, ScreenSize screen);
