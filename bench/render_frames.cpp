@@ -1,7 +1,9 @@
 // Rendered frames under a real GL context (run it under Xvfb: xvfb-run -s "-screen 0
 // 1280x720x24" bench_render), for a level-sized scene and for the showcase: what a frame
 // costs the game thread (culling, batching, handing it to the render thread), its draw
-// calls, and how long the render thread and the GL driver then take to draw it.
+// calls, and how long the render thread and the GL driver then take to draw it. On Mesa's
+// software rasteriser most of that is the emulated GPU's work; with GALLIUM_NOOP=1 the
+// driver draws nothing, and level_frame_drawn_ms is what building and submitting cost.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
