@@ -57,7 +57,7 @@ public:
         mesh.vertices.push_back({p, n, uv});
         return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
     }
-    // Wound clockwise seen from the side its normals point to, the side that is drawn.
+    // Wound counter-clockwise seen from the side its normals point to, the side that is drawn.
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const auto &pa = mesh.vertices[a], &pb = mesh.vertices[b], &pc = mesh.vertices[c];
         if (dot(cross(pb.position - pa.position, pc.position - pa.position), pa.normal + pb.normal + pc.normal) > 0) std::swap(b, c);

@@ -27,9 +27,7 @@ bool Renderer::attach(RenderTarget& target, std::string& problem) {
 
 // The render thread draws what it was given, frees the GPU's objects and ends.
 void Renderer::detach() {
-    if (!thread_) return;
-    thread_->finish();
-    logReports();
+    finish();
     thread_.reset();
     target_ = nullptr;
 }

@@ -30,7 +30,7 @@ TEST(MeshRecipes, BuildClosedShapesOfTheirUsualSizes) {
         for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << c.recipe;
         for (const auto& v : m.vertices) ASSERT_NEAR(v.normal.length(), 1, 1e-3) << c.recipe;
         // Back faces are culled, so every triangle must wind the way the box's faces do:
-        // clockwise seen from the side its normals point to.
+        // counter-clockwise seen from the side its normals point to.
         for (std::size_t i = 0; i < m.indices.size(); i += 3) {
             const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c2 = m.vertices[m.indices[i + 2]];
             float facing = dot(cross(b.position - a.position, c2.position - a.position), a.normal + b.normal + c2.normal);
