@@ -50,7 +50,22 @@ const Mesh& detailFor(const Mesh& mesh, float distance, float radius) {
     return *m;
 }
 
-void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Planes& planes, glm::vec3 eye,
+// A sun's caster counts only if its shadow can fall where the camera looks: its sphere,
+// swept along the sunlight as far as the shadow of something its size standing on the
+// ground reaches, must touch the camera's view.
+bool shadowReachesView(const Planes& view, glm::vec3 center, float radius, glm::vec3 sunDirection) {
+    constexpr float kSlack = 2;       // metres of height above the ground it may stand at
+    constexpr float kLowestSun = 0.2f;  // the sine of the elevation below which shadows stop growing
+    float reach = (2 * radius + kSlack) / std::max(-sunDirection.y, kLowestSun);
+    glm::vec3 end = center + sunDirection * reach;
+    for (const auto& p : view)
+        if (glm::dot(glm::vec3(p), center) + p.w < -radius && glm::dot(glm::vec3(p), end) + p.w < -radius) return false;
+    return true;
+}
+
+// `wanted(center, radius)` says which bounding spheres the pass takes.
+template <class Wanted>
+void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, Wanted&& wanted, glm::vec3 eye,
                bool casters, std::vector<MeshBatch>& batches) {
     std::map<std::tuple<const Mesh*, std::string, bool, bool>, std::size_t> slots;
     for (const MeshRenderer* r : renderers) {
@@ -60,7 +75,7 @@ void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera
         Vec3 s = r->transform().lossyScale();
         float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         glm::vec3 center = model * glm::vec4(mesh.center.x, mesh.center.y, mesh.center.z, 1);
-        if (!visible(planes, center, mesh.radius * scale)) continue;
+        if (!wanted(center, mesh.radius * scale)) continue;
         const Mesh& drawn = detailFor(mesh, glm::distance(center, eye), mesh.radius * scale);
         std::string texture = mesh.fallback ? TextureLibrary::kMissing : r->texture.empty() ? "white" : r->texture.name;
         Color color = mesh.fallback ? Color{} : r->color;
@@ -160,11 +175,18 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.clear = camera->clearFlags;
         v.background = camera->backgroundColor;
         const glm::vec3 eye{v.eye.x, v.eye.y, v.eye.z};
-        addMeshes(meshes, *camera, frustum(v.projection * v.view), eye, false, v.batches);
+        const Planes view = frustum(v.projection * v.view);
+        addMeshes(meshes, *camera, [&](glm::vec3 c, float r) { return visible(view, c, r); }, eye, false, v.batches);
         if (frame.views.empty() && frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
             addShadow(frame, *camera);
-            // Only what stands in the sun's box casts; the rest of the level costs the shadow nothing.
-            addMeshes(meshes, *camera, frustum(frame.shadow.viewProjection), eye, true, frame.shadow.casters);
+            // Only what stands in the sun's box and can shade the view casts; the rest of
+            // the level costs the shadow nothing.
+            const Planes sunBox = frustum(frame.shadow.viewProjection);
+            const Vec3 d = frame.sunDirection.normalized();
+            const glm::vec3 sun{d.x, d.y, d.z};
+            addMeshes(meshes, *camera,
+                      [&](glm::vec3 c, float r) { return visible(sunBox, c, r) && shadowReachesView(view, c, r, sun); }, eye,
+                      true, frame.shadow.casters);
         }
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);

@@ -81,18 +81,23 @@ TEST_F(Scene, RoundMeshesFarAwayAreDrawnWithFewerSegments) {
     EXPECT_EQ(f.views[0].batches[2].mesh->radius, f.views[0].batches[0].mesh->radius) << "the same outline";
 }
 
-TEST_F(Scene, OnlyCastersInsideTheSunsBoxGoIntoTheShadowPass) {
+TEST_F(Scene, OnlyCastersWhoseShadowCanFallInTheViewGoIntoTheShadowPass) {
+    // The sun shines forward, down and to the left.
     auto& sun = t.object("Sun");
     sun.transform().setEulerAngles({50, -30, 0});
     sun.addComponent<eng::Light>().lightType = eng::LightType::Directional;
     prop({0, 0, 10});                                 // a crate in front
-    prop({0, -1, 10}, "plane").castShadows = false;  // the ground it stands on
+    prop({12, 0, 10});                                // off to the right, its shadow falling into the view
+    prop({0, -1, 10}, "plane").castShadows = false;  // the ground they stand on
     prop({0, 0, 400});                                // far beyond the sun's box
+    prop({0, 0, -10});                                // behind the camera, its shadow falling behind too
+    prop({-15, 0, 10});                               // off to the left, its shadow falling further left
     eng::WorldFrame f = frame();
     ASSERT_TRUE(f.shadow.on);
-    std::size_t casters = 0;
-    for (const auto& b : f.shadow.casters) casters += b.instances.size();
-    EXPECT_EQ(casters, 1u);
+    std::vector<std::pair<float, float>> casters;  // where they stand, x and z
+    for (const auto& b : f.shadow.casters)
+        for (const auto& i : b.instances) casters.emplace_back(i.model[3][0], i.model[3][2]);
+    EXPECT_EQ(casters, (std::vector<std::pair<float, float>>{{0, 10}, {12, 10}}));
 }
 
 TEST_F(Scene, LinesBecomeOneStripOfQuads) {
