@@ -84,7 +84,26 @@ void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera
         if (added) batches.push_back({&drawn, texture, r->lit, r->transparent, {}});
         batches[slot->second].instances.push_back({model, color, r->tiling, r->uvOffset()});
     }
-    std::stable_partition(batches.begin(), batches.end(), [](const MeshBatch& b) { return !b.transparent; });
+    // Opaque things near the eye first, so the depth test spares the shading of what they hide.
+    std::vector<std::pair<float, std::size_t>> order;
+    for (MeshBatch& b : batches) {
+        if (b.transparent) continue;
+        order.clear();
+        for (std::size_t i = 0; i < b.instances.size(); ++i) {
+            glm::vec3 d = glm::vec3(b.instances[i].model[3]) - eye;
+            order.emplace_back(glm::dot(d, d), i);
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<Instance> sorted;
+        sorted.reserve(order.size());
+        for (const auto& [_, i] : order) sorted.push_back(b.instances[i]);
+        b.instances = std::move(sorted);
+        b.nearest = order.front().first;
+    }
+    std::stable_sort(batches.begin(), batches.end(), [](const MeshBatch& x, const MeshBatch& y) {
+        if (x.transparent != y.transparent) return !x.transparent;
+        return !x.transparent && x.nearest < y.nearest;
+    });
 }
 
 // A strip of quads through the points, each turned to face the eye.

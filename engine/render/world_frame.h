@@ -25,7 +25,8 @@ struct MeshBatch {
     std::string texture;
     bool lit = true;
     bool transparent = false;
-    std::vector<Instance> instances;
+    std::vector<Instance> instances;  // opaque ones nearest the eye first
+    float nearest = 0;                // squared distance from the eye of the first, when opaque
 };
 
 struct EffectVertex {

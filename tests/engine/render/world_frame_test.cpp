@@ -34,7 +34,12 @@ TEST_F(Scene, PropsOfOneRecipeAndMaterialShareOneDrawCall) {
     eng::WorldFrame f = frame();
     ASSERT_EQ(f.views.size(), 1u);
     ASSERT_EQ(f.views[0].batches.size(), 3u);
-    EXPECT_EQ(f.views[0].batches[0].instances.size(), 300u);
+    // Nearest first: the sphere, the chequered box, then the 300 crates from 10 m on.
+    EXPECT_EQ(f.views[0].batches[0].mesh, &eng::MeshLibrary::get("sphere"));
+    const auto& crates = f.views[0].batches[2].instances;
+    ASSERT_EQ(crates.size(), 300u);
+    EXPECT_FLOAT_EQ(crates.front().model[3][2], 10);
+    EXPECT_FLOAT_EQ(crates.back().model[3][2], 24);
     EXPECT_EQ(f.drawCalls(), 3u);
 }
 
