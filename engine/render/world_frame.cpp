@@ -141,6 +141,7 @@ void addShadow(WorldFrame& frame, const Camera& camera) {
     frame.shadow.on = true;
 }
 
+// The sun, and of the lamps the ones that reach nearest the main camera.
 void addLights(const World& world, WorldFrame& frame) {
     bool sun = false;
     for (const Light* l : EnabledList<Light>::in(world)) {
@@ -151,11 +152,18 @@ void addLights(const World& world, WorldFrame& frame) {
             sun = true;
             frame.sunDirection = l->transform().forward();
             frame.sunColor = c;
-        } else if (frame.lights.size() < WorldFrame::kMaxLights) {
+        } else {
             float cone = l->lightType == LightType::Spot ? std::cos(glm::radians(l->spotAngle / 2)) : -1.f;
             frame.lights.push_back({l->transform().position(), l->transform().forward(), c, l->range, cone});
         }
     }
+    if (frame.lights.size() <= WorldFrame::kMaxLights) return;
+    const Camera* camera = Camera::main();
+    Vec3 eye = camera ? camera->transform().position() : Vec3{};
+    auto gap = [eye](const LightData& l) { return (l.position - eye).length() - l.range; };
+    std::stable_sort(frame.lights.begin(), frame.lights.end(),
+                     [&](const LightData& a, const LightData& b) { return gap(a) < gap(b); });
+    frame.lights.resize(WorldFrame::kMaxLights);
 }
 
 }  // namespace

@@ -105,6 +105,19 @@ TEST_F(Scene, OnlyCastersWhoseShadowCanFallInTheViewGoIntoTheShadowPass) {
     EXPECT_EQ(casters, (std::vector<std::pair<float, float>>{{0, 10}, {12, 10}}));
 }
 
+TEST_F(Scene, WithMoreLampsThanTheShaderTakesThoseReachingNearestTheCameraWin) {
+    // Twelve lamps along the road ahead, 10 m apart; the one 105 m away is a floodlight.
+    for (int i = 0; i < 12; ++i) {
+        auto& lamp = t.object("Lamp");
+        lamp.transform().setPosition({0, 3, 5.f + 10.f * static_cast<float>(i)});
+        lamp.addComponent<eng::Light>().range = i == 10 ? 120.f : 10.f;
+    }
+    eng::WorldFrame f = frame();
+    std::vector<float> at;
+    for (const auto& l : f.lights) at.push_back(l.position.z);
+    EXPECT_EQ(at, (std::vector<float>{105, 5, 15, 25, 35, 45, 55, 65}));
+}
+
 TEST_F(Scene, LinesBecomeOneStripOfQuads) {
     auto& line = t.object("Line").addComponent<eng::LineRenderer>();
     line.setPositionCount(4);
