@@ -35,7 +35,7 @@ void RenderThread::run() {
     std::string problem;
     bool ok = backend->init(problem);
     if (ok) backend_ = std::move(backend);
-    else backend.reset();
+    backend.reset();  // one that failed frees what it made while the context is bound here
     {
         std::lock_guard lock(mutex_);
         started_ = ok;
