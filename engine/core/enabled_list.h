@@ -20,9 +20,11 @@ public:
     static void remove(T& component) {
         if (auto* list = worldOf(component).template findService<EnabledList>()) std::erase(list->items_, &component);
     }
-    static std::vector<T*> in(const World& world) {
+    // Not to be held across enabling or disabling one of them.
+    static const std::vector<T*>& in(const World& world) {
+        static const std::vector<T*> none;
         const auto* list = world.template findService<EnabledList>();
-        return list ? list->items_ : std::vector<T*>{};
+        return list ? list->items_ : none;
     }
 
 private:
