@@ -227,7 +227,7 @@ void GlBackend::draw(const WorldFrame& world, const DrawList& flat, ScreenSize s
     glBindVertexArray(0);
 }
 
-// Opaque casters from the sun's side into the depth texture.
+// The casters from the sun's side into the depth texture.
 void GlBackend::drawShadowMap(const SunShadow& shadow) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -238,8 +238,7 @@ void GlBackend::drawShadowMap(const SunShadow& shadow) {
     glDisable(GL_BLEND);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
-    for (const MeshBatch& batch : shadow.casters)
-        if (!batch.transparent) drawBatch(batch);
+    for (const MeshBatch& batch : shadow.casters) drawBatch(batch);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -318,7 +317,7 @@ void GlBackend::drawEffects(const CameraView& view) {
         glBindTexture(GL_TEXTURE_2D, textureFor(texture));
         stream(GL_ARRAY_BUFFER, effectBuffer_, vertices);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        }
+    }
 }
 
 void GlBackend::drawFlat(const DrawList& flat, ScreenSize screen) {
@@ -334,7 +333,7 @@ void GlBackend::drawFlat(const DrawList& flat, ScreenSize screen) {
         glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
-        }
+    }
 }
 
 Pixels GlBackend::readPixels(ScreenSize screen) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -63,28 +64,56 @@ bool shadowReachesView(const Planes& view, glm::vec3 center, float radius, glm::
     return true;
 }
 
-// `wanted(center, radius)` says which bounding spheres the pass takes.
-template <class Wanted>
-void addMeshes(const std::vector<MeshRenderer*>& renderers, const Camera& camera, Wanted&& wanted, glm::vec3 eye,
-               bool casters, std::vector<MeshBatch>& batches) {
-    std::map<std::tuple<const Mesh*, std::string, bool, bool>, std::size_t> slots;
+// A mesh renderer as this frame finds it, worked out once for every pass that looks at it.
+struct Placed {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    glm::mat4 model;
+    glm::vec3 center;  // of the bounding sphere, in the world
+    float radius;
+    std::string_view texture;
+};
+
+std::vector<Placed> place(const std::vector<MeshRenderer*>& renderers) {
+    std::vector<Placed> placed;
+    placed.reserve(renderers.size());
     for (const MeshRenderer* r : renderers) {
-        if (!camera.sees(r->object().layer) || (casters && !r->castShadows)) continue;
         const Mesh& mesh = MeshLibrary::get(r->mesh.name);
         glm::mat4 model = worldMatrix(r->transform());
         Vec3 s = r->transform().lossyScale();
         float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         glm::vec3 center = model * glm::vec4(mesh.center.x, mesh.center.y, mesh.center.z, 1);
-        if (!wanted(center, mesh.radius * scale)) continue;
-        const Mesh& drawn = detailFor(mesh, glm::distance(center, eye), mesh.radius * scale);
-        std::string texture = mesh.fallback ? TextureLibrary::kMissing : r->texture.empty() ? "white" : r->texture.name;
-        Color color = mesh.fallback ? Color{} : r->color;
-        auto key = std::tuple{&drawn, texture, r->lit, r->transparent};
-        auto [slot, added] = slots.try_emplace(key, batches.size());
-        if (added) batches.push_back({&drawn, texture, r->lit, r->transparent, {}});
-        batches[slot->second].instances.push_back({model, color, r->tiling, r->uvOffset()});
+        std::string_view texture = r->texture.name;  // the renderer outlives the frame's build
+        if (mesh.fallback) texture = TextureLibrary::kMissing;
+        else if (r->texture.empty()) texture = "white";
+        placed.push_back({r, &mesh, model, center, mesh.radius * scale, texture});
     }
-    // Opaque things near the eye first, so the depth test spares the shading of what they hide.
+    return placed;
+}
+
+// Batches of what `camera` sees of `placed` and `wanted(center, radius)` takes; the
+// sun's pass (`casters`) takes opaque casters only.
+template <class Wanted>
+std::vector<MeshBatch> batchMeshes(const std::vector<Placed>& placed, const Camera& camera, Wanted&& wanted,
+                                   glm::vec3 eye, bool casters) {
+    std::vector<MeshBatch> batches;
+    std::map<std::tuple<const Mesh*, std::string_view, bool, bool>, std::size_t> slots;
+    for (const Placed& p : placed) {
+        const MeshRenderer& r = *p.renderer;
+        if (!camera.sees(r.object().layer) || (casters && (!r.castShadows || r.transparent))) continue;
+        if (!wanted(p.center, p.radius)) continue;
+        const Mesh& drawn = detailFor(*p.mesh, glm::distance(p.center, eye), p.radius);
+        Color color = p.mesh->fallback ? Color{} : r.color;
+        auto [slot, added] = slots.try_emplace(std::tuple{&drawn, p.texture, r.lit, r.transparent}, batches.size());
+        if (added) batches.push_back({&drawn, std::string(p.texture), r.lit, r.transparent, {}});
+        batches[slot->second].instances.push_back({p.model, color, r.tiling, r.uvOffset()});
+    }
+    return batches;
+}
+
+// Opaque things near the eye first, so the depth test spares the shading of what they
+// hide; the transparent ones after them.
+void nearestFirst(std::vector<MeshBatch>& batches, glm::vec3 eye) {
     std::vector<std::pair<float, std::size_t>> order;
     for (MeshBatch& b : batches) {
         if (b.transparent) continue;
@@ -170,8 +199,7 @@ void addLights(const World& world, WorldFrame& frame) {
 
 std::size_t WorldFrame::drawCalls() const {
     std::size_t n = 0;
-    if (shadow.on)
-        for (const MeshBatch& b : shadow.casters) n += !b.transparent;
+    if (shadow.on) n += shadow.casters.size();
     for (const CameraView& v : views) n += v.batches.size() + v.effects.size();
     return n;
 }
@@ -191,9 +219,9 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
 
     std::vector<Camera*> cameras = EnabledList<Camera>::in(world);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    std::vector<MeshRenderer*> meshes = EnabledList<MeshRenderer>::in(world);
-    std::vector<LineRenderer*> lines = EnabledList<LineRenderer>::in(world);
-    std::vector<ParticleSystem*> particles = EnabledList<ParticleSystem>::in(world);
+    const std::vector<Placed> meshes = place(EnabledList<MeshRenderer>::in(world));
+    const std::vector<LineRenderer*>& lines = EnabledList<LineRenderer>::in(world);
+    const std::vector<ParticleSystem*>& particles = EnabledList<ParticleSystem>::in(world);
     for (const Camera* camera : cameras) {
         CameraView v;
         v.view = camera->view();
@@ -203,7 +231,8 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.background = camera->backgroundColor;
         const glm::vec3 eye{v.eye.x, v.eye.y, v.eye.z};
         const Planes view = frustum(v.projection * v.view);
-        addMeshes(meshes, *camera, [&](glm::vec3 c, float r) { return visible(view, c, r); }, eye, false, v.batches);
+        v.batches = batchMeshes(meshes, *camera, [&](glm::vec3 c, float r) { return visible(view, c, r); }, eye, false);
+        nearestFirst(v.batches, eye);
         if (frame.views.empty() && frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
             addShadow(frame, *camera);
             // Only what stands in the sun's box and can shade the view casts; the rest of
@@ -211,9 +240,9 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
             const Planes sunBox = frustum(frame.shadow.viewProjection);
             const Vec3 d = frame.sunDirection.normalized();
             const glm::vec3 sun{d.x, d.y, d.z};
-            addMeshes(meshes, *camera,
-                      [&](glm::vec3 c, float r) { return visible(sunBox, c, r) && shadowReachesView(view, c, r, sun); }, eye,
-                      true, frame.shadow.casters);
+            frame.shadow.casters = batchMeshes(
+                meshes, *camera, [&](glm::vec3 c, float r) { return visible(sunBox, c, r) && shadowReachesView(view, c, r, sun); },
+                eye, true);
         }
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);

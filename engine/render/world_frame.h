@@ -56,7 +56,7 @@ struct CameraView {
 struct SunShadow {
     bool on = false;
     glm::mat4 viewProjection{1};     // the sun's view of the ground around the camera
-    std::vector<MeshBatch> casters;  // what stands inside that view, opaque first
+    std::vector<MeshBatch> casters;  // the opaque things whose shadow can fall in the first camera's view
 };
 
 struct WorldFrame {
