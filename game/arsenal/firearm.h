@@ -173,10 +173,6 @@ void Firearm::describeFirearm(eng::Describe<C>& d) {
         .op("onstart", &Firearm::onstart);
 }
 
-}  // namespace rotline
-
-namespace rotline {
-
 // A firearm that throws out a spent shell after each shot, puffs smoke at the muzzle
 // and hides its visible clip for the first half of a reload.
 class ShellFirearm : public Firearm {

@@ -225,17 +225,15 @@ std::vector<AutoplayBot::Sighting> AutoplayBot::sightEnemies(const View& view, c
     std::vector<Sighting> out;
     for (const eng::Ref<Enemy_Health>& h : living_) {
         if (!isLivingEnemy(h.get())) continue;
-        Sighting s{h.get(), chestOf(*h), 0, false};
+        Sighting s{h.get(), chestOf(*h), 0, 0, false};
         s.distance = distance(view.eye, s.chest);
         if (s.distance > kSightRange) continue;
+        s.urgency = s.distance - (h->getComponent<Enemy_GunAttack>() ? kRiflemanUrgency : 0);
         eng::RaycastHit hit;
         s.visible = firstHitPastPlayer(view.eye, s.chest - view.eye, s.distance + 1, player, hit) && enemyHit(hit) == s.enemy;
         out.push_back(s);
     }
-    auto urgency = [](const Sighting& s) {
-        return s.distance - (s.enemy->getComponent<Enemy_GunAttack>() ? kRiflemanUrgency : 0);
-    };
-    std::sort(out.begin(), out.end(), [&](const Sighting& a, const Sighting& b) { return urgency(a) < urgency(b); });
+    std::sort(out.begin(), out.end(), [](const Sighting& a, const Sighting& b) { return a.urgency < b.urgency; });
     return out;
 }
 

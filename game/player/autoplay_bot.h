@@ -28,6 +28,7 @@ private:
         Enemy_Health* enemy = nullptr;
         eng::Vec3 chest;
         float distance = 0;
+        float urgency = 0;  // the distance, less a head start for riflemen
         bool visible = false;
     };
     // Where the view is and where it looks, in degrees: yaw from +z towards +x, pitch up.
