@@ -9,19 +9,19 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
-#include "engine/nav/navigation.h"
 #include "engine/input/sdl_desktop_input.h"
+#include "engine/nav/navigation.h"
 #include "engine/platform/open_link.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/quit.h"
+#include "engine/platform/standard_services.h"
 #include "engine/platform/touch_events.h"
 #include "engine/platform/window.h"
-#include "engine/ui/touch_controls.h"
-#include "engine/platform/standard_services.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world_dump.h"
 #include "engine/store/settings_service.h"
+#include "engine/ui/touch_controls.h"
 #include "game/ads/main_pop.h"
 #include "game/player/autoplay_bot.h"
 #include "game/progress/preferences.h"
@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
     if (o.fixedDt) world.clock().setDeterministic(*o.fixedDt);
     world.random().seed(o.seed);
     world.log().echoTo(stdout);
-    if (!o.logFile.empty() && !world.log().openFile(o.logFile))
-        return fail(2, "cannot write the log file '" + o.logFile + "'");
+    if (!o.logFile.empty() && !world.log().openFile(o.logFile)) return fail(2, "cannot write the log file '" + o.logFile + "'");
 
     rotline::registerGameComponents(eng::Registry::instance());
     if (!o.headless) eng::Audio::useDeviceOutput();

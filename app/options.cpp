@@ -46,8 +46,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             o.touch = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
-        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--input-script" || flag == "--log" ||
-                   flag == "--dump" || flag == "--screenshot") {
+        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--input-script" || flag == "--log" || flag == "--dump" ||
+                   flag == "--screenshot") {
             const std::string* v = value();
             if (!v || v->empty()) return missing();
             std::string& target = flag == "--data-dir"       ? o.dataDir

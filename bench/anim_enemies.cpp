@@ -29,7 +29,8 @@ std::shared_ptr<const eng::Clip> swingClip(const std::string& name, float length
     for (std::size_t b = 0; b < kBones.size(); ++b) {
         eng::Track track{kBones[b], eng::TrackProperty::Rotation, {}};
         const float a = swing * static_cast<float>(b % 3 + 1);
-        track.curves[0] = eng::AnimationCurve::smooth({{0, 0}, {length * 0.25f, a}, {length * 0.5f, 0}, {length * 0.75f, -a}, {length, 0}});
+        track.curves[0] =
+            eng::AnimationCurve::smooth({{0, 0}, {length * 0.25f, a}, {length * 0.5f, 0}, {length * 0.75f, -a}, {length, 0}});
         track.curves[1] = eng::AnimationCurve::smooth({{0, 0}, {length * 0.5f, a * 0.3f}, {length, 0}});
         track.curves[2] = eng::AnimationCurve::smooth({{0, 0}, {length, 0}});
         clip->tracks.push_back(std::move(track));

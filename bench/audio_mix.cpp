@@ -15,8 +15,8 @@ void mix32(benchmark::State& state) {
         state.SkipWithError("OpenAL Soft has no loopback device here");
         return;
     }
-    const char* sounds[] = {"chainsaw", "flame_loop", "minigun_servo", "footsteps_run", "zombie_groan_1",
-                            "zombie_groan_2", "zombie_groan_3", "explosion_2"};
+    const char* sounds[] = {"chainsaw",       "flame_loop",     "minigun_servo",  "footsteps_run",
+                            "zombie_groan_1", "zombie_groan_2", "zombie_groan_3", "explosion_2"};
     std::vector<std::shared_ptr<const eng::SoundClip>> clips;
     for (const char* s : sounds) clips.push_back(eng::SoundLibrary::clip(s));
     output->setListener({0, 1.7f, 0}, {}, 1);

@@ -32,12 +32,16 @@ void menu_load_ms(benchmark::State& state) {
 std::string feedOf(int entries) {
     nlohmann::json feed = nlohmann::json::array();
     for (int i = 0; i < entries; ++i)
-        feed.push_back({{"Id", i}, {"Sort", i}, {"GameName", "Game " + std::to_string(i)},
+        feed.push_back({{"Id", i},
+                        {"Sort", i},
+                        {"GameName", "Game " + std::to_string(i)},
                         {"PlayStoreLink", "market://details?id=com.brantlowgames.game" + std::to_string(i)},
-                        {"Image", "http://promo.brantlowgames.com/img/" + std::to_string(i) + ".png"}, {"Active", i % 2 == 0},
+                        {"Image", "http://promo.brantlowgames.com/img/" + std::to_string(i) + ".png"},
+                        {"Active", i % 2 == 0},
                         {"Clicks", i * 7},
-                        {"Bundles", {{{"Id", 1}, {"BundleName", "com.brantlowgames.rotline"}, {"GameName", "Rotline"}},
-                                     {{"Id", 2}, {"BundleName", "com.brantlowgames.other"}, {"GameName", "Other"}}}}});
+                        {"Bundles",
+                         {{{"Id", 1}, {"BundleName", "com.brantlowgames.rotline"}, {"GameName", "Rotline"}},
+                          {{"Id", 2}, {"BundleName", "com.brantlowgames.other"}, {"GameName", "Other"}}}}});
     return feed.dump();
 }
 

@@ -59,7 +59,8 @@ struct FloorChase::Impl {
 
     explicit Impl(int count) {
         addStatic({0, -0.5f, 0}, {scene().floorSize / 2, 0.5f, scene().floorSize / 2}, kLevelLayer);
-        for (const ChaseBox& b : scene().boxes) addStatic({b.x, b.height / 2, b.z}, {b.halfX, b.height / 2, b.halfZ}, kObstacleLayer);
+        for (const ChaseBox& b : scene().boxes)
+            addStatic({b.x, b.height / 2, b.z}, {b.halfX, b.height / 2, b.halfZ}, kObstacleLayer);
         const eng::NavMeshData& data = chaseNavMesh();
         auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data->size()), DT_ALLOC_PERM));
         std::memcpy(copy, data->data(), data->size());

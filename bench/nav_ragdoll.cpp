@@ -30,7 +30,8 @@ double secondsToSleep(const std::string& data) {
     // The body is removed 10 s after death; a ragdoll still awake then counts as 10 s.
     while (walker) {
         bool asleep = true;
-        for (auto* body : walker->getComponentsInChildren<eng::Rigidbody>()) asleep = asleep && (body->isSleeping() || body->isKinematic);
+        for (auto* body : walker->getComponentsInChildren<eng::Rigidbody>())
+            asleep = asleep && (body->isSleeping() || body->isKinematic);
         if (asleep) break;
         world.step();
     }

@@ -24,12 +24,11 @@ struct EnumNames<AdMode> {
                                        std::pair{AdMode::FailShow, "fail-show"}, std::pair{AdMode::Skip, "skip"}};
 };
 
-
 class LocalAdNetwork : public Service, public AdNetwork {
 public:
-    static constexpr double kFillSeconds = 0.5;          // real time from a load to its fill
-    static constexpr float kInterstitialSeconds = 3;     // before the card can be closed
-    static constexpr float kRewardedSeconds = 5;         // a rewarded video's length
+    static constexpr double kFillSeconds = 0.5;       // real time from a load to its fill
+    static constexpr float kInterstitialSeconds = 3;  // before the card can be closed
+    static constexpr float kRewardedSeconds = 5;      // a rewarded video's length
 
     explicit LocalAdNetwork(World& world) : world_(world) {}
 

@@ -25,8 +25,8 @@ std::recursive_mutex& lock() {
 }
 
 template <class T, class Read>
-std::shared_ptr<const T> cached(std::map<std::string, Entry<T>, std::less<>>& cache, const char* folder,
-                                const std::string& name, std::vector<std::string>& errors, Read read) {
+std::shared_ptr<const T> cached(std::map<std::string, Entry<T>, std::less<>>& cache, const char* folder, const std::string& name,
+                                std::vector<std::string>& errors, Read read) {
     std::lock_guard guard(lock());
     auto it = cache.find(name);
     if (it == cache.end()) {
@@ -78,9 +78,7 @@ std::shared_ptr<const Controller> AnimLibrary::controller(const std::string& nam
     });
 }
 
-std::shared_ptr<const Clip> AnimLibrary::clip(const std::string& name) {
-    return logged<Clip>(&AnimLibrary::clip, name);
-}
+std::shared_ptr<const Clip> AnimLibrary::clip(const std::string& name) { return logged<Clip>(&AnimLibrary::clip, name); }
 
 std::shared_ptr<const Controller> AnimLibrary::controller(const std::string& name) {
     return logged<Controller>(&AnimLibrary::controller, name);

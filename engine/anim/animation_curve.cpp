@@ -29,8 +29,7 @@ AnimationCurve AnimationCurve::linear(float time0, float value0, float time1, fl
 }
 
 std::size_t AnimationCurve::segmentAt(float time) const {
-    auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                  [](float t, const CurveKey& k) { return t < k.time; });
+    auto after = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
     return static_cast<std::size_t>(after - keys_.begin()) - 1;
 }
 

@@ -11,9 +11,7 @@ void AnimatedComponent::onEnable() { object().world()->service<Animations>().add
 
 void AnimatedComponent::onDisable() { object().world()->service<Animations>().remove(*this); }
 
-void AnimatedComponent::fireEvent(const ClipEvent& event) const {
-    object().sendMessage(event.op, event.arg, Receiver::Required);
-}
+void AnimatedComponent::fireEvent(const ClipEvent& event) const { object().sendMessage(event.op, event.arg, Receiver::Required); }
 
 void Animations::remove(AnimatedComponent& c) {
     auto it = std::find(live_.begin(), live_.end(), &c);

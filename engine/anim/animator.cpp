@@ -8,9 +8,7 @@
 
 namespace eng {
 
-void Animator::describe(Describe<Animator>& d) {
-    d.field("controller", &Animator::controller).field("speed", &Animator::speed);
-}
+void Animator::describe(Describe<Animator>& d) { d.field("controller", &Animator::controller).field("speed", &Animator::speed); }
 
 void Animator::useController(std::shared_ptr<const Controller> c) {
     loaded_ = true;
@@ -85,9 +83,7 @@ float Animator::getFloat(std::string_view name) {
     return v ? *v : 0;
 }
 
-bool Animator::isInState(std::string_view name) {
-    return ensureController() && current_ && current_->state->name == name;
-}
+bool Animator::isInState(std::string_view name) { return ensureController() && current_ && current_->state->name == name; }
 
 std::string Animator::stateName() { return ensureController() && current_ ? current_->state->name : std::string(); }
 
@@ -135,9 +131,7 @@ void Animator::take(const Transition& t) {
     enter(*controller_->state(t.to));
 }
 
-void Animator::enter(const ControllerState& s) {
-    current_.emplace(Playing{&s, ClipPlayback{s.clip, 0}, {}});
-}
+void Animator::enter(const ControllerState& s) { current_.emplace(Playing{&s, ClipPlayback{s.clip, 0}, {}}); }
 
 void Animator::advance(Playing& p, double dt) {
     p.playback.advance(dt * p.state->speed, [&](const ClipEvent& e) { fireEvent(e); });

@@ -95,12 +95,8 @@ void PoseMixer::apply() {
         Transform& t = c.target->transform();
         const float w = c.weight;
         switch (c.property) {
-            case TrackProperty::Position:
-                t.setLocalPosition(w >= 1 ? c.sum / w : t.localPosition() * (1 - w) + c.sum);
-                break;
-            case TrackProperty::Scale:
-                t.setLocalScale(w >= 1 ? c.sum / w : t.localScale() * (1 - w) + c.sum);
-                break;
+            case TrackProperty::Position: t.setLocalPosition(w >= 1 ? c.sum / w : t.localPosition() * (1 - w) + c.sum); break;
+            case TrackProperty::Scale: t.setLocalScale(w >= 1 ? c.sum / w : t.localScale() * (1 - w) + c.sum); break;
             case TrackProperty::Rotation:
                 t.setLocalRotation(w >= 1 ? c.rotation : nlerp(t.localRotation(), c.rotation, w));
                 break;

@@ -21,7 +21,7 @@ struct ClipPlayback {
     // Moves time by `dt` (already scaled by speed) and reports every event passed, once
     // per pass. True when a once-clip reached its end in this step.
     bool advance(double dt, const std::function<void(const ClipEvent&)>& fire);
-    bool ended() const;  // a once-clip at or past its end
+    bool ended() const;        // a once-clip at or past its end
     float sampleTime() const;  // time within the clip, as the wrap mode shows it
 };
 

@@ -70,8 +70,8 @@ void readTrack(const Json& j, const JsonPointer& at, float length, Clip& clip, P
         else problems.at(at / "path", "expected a child path such as \"Arm/Hand\" (\"\" for the object itself)");
     }
     const Json property = j.value("property", Json());
-    auto known = std::find_if(std::begin(kProperties), std::end(kProperties),
-                              [&](const auto& p) { return property == p.second; });
+    auto known =
+        std::find_if(std::begin(kProperties), std::end(kProperties), [&](const auto& p) { return property == p.second; });
     if (known == std::end(kProperties)) {
         problems.at(at / "property", "expected one of position, rotation, scale, active");
         return;
@@ -214,8 +214,7 @@ void readCondition(const Json& j, const JsonPointer& at, const Controller& c, Tr
     t.conditions.push_back(std::move(cond));
 }
 
-void readTransition(const Json& j, const JsonPointer& at, const Controller& c, Problems& problems,
-                    std::vector<Transition>& out) {
+void readTransition(const Json& j, const JsonPointer& at, const Controller& c, Problems& problems, std::vector<Transition>& out) {
     if (!problems.onlyKeys(j, at, {"from", "to", "when", "exitTime", "blend"})) return;
     Transition t;
     const std::string from = j.value("from", "");
@@ -248,8 +247,7 @@ void readTransition(const Json& j, const JsonPointer& at, const Controller& c, P
 std::shared_ptr<const Controller> readController(const Json& document, const std::string& name, const std::string& file,
                                                  const ClipLookup& clip, std::vector<std::string>& errors) {
     Problems problems{file, errors};
-    if (!problems.onlyKeys(document, JsonPointer(), {"parameters", "defaults", "states", "entry", "transitions"}))
-        return nullptr;
+    if (!problems.onlyKeys(document, JsonPointer(), {"parameters", "defaults", "states", "entry", "transitions"})) return nullptr;
     auto c = std::make_shared<Controller>();
     c->name = name;
     if (document.contains("parameters")) readParameters(document["parameters"], *c, problems);

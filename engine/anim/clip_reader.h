@@ -30,8 +30,7 @@ std::shared_ptr<const Clip> readClip(const nlohmann::json& document, const std::
 
 // `clip` finds a state's clip by name (appending its own problems) or returns null.
 using ClipLookup = std::function<std::shared_ptr<const Clip>(const std::string& name, std::vector<std::string>& errors)>;
-std::shared_ptr<const Controller> readController(const nlohmann::json& document, const std::string& name,
-                                                 const std::string& file, const ClipLookup& clip,
-                                                 std::vector<std::string>& errors);
+std::shared_ptr<const Controller> readController(const nlohmann::json& document, const std::string& name, const std::string& file,
+                                                 const ClipLookup& clip, std::vector<std::string>& errors);
 
 }  // namespace eng

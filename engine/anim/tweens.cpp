@@ -98,8 +98,7 @@ void Tweens::kill(const Object& target) {
 }
 
 bool Tweens::isTweening(const Object& target) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](auto& t) { return !t->ended && t->target.get() == &target; });
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](auto& t) { return !t->ended && t->target.get() == &target; });
 }
 
 void Tweens::afterLateFrame() {

@@ -42,7 +42,7 @@ public:
 
     static Tweens& current();
 
-    TweenHandle scale(Transform& target, Vec3 to, float seconds);  // local scale
+    TweenHandle scale(Transform& target, Vec3 to, float seconds);   // local scale
     TweenHandle alpha(ui::Image& target, float to, float seconds);  // the colour's alpha
     TweenHandle fill(ui::Image& target, float to, float seconds);   // fillAmount
     // `set` receives the eased value each step while `owner` lives.
@@ -70,7 +70,7 @@ private:
         float seconds;
         Ease ease = Ease::Linear;
         double delay = 0;
-        double elapsed = 0;  // including the delay
+        double elapsed = 0;                  // including the delay
         std::function<void(float)> apply{};  // set on the first step
         std::function<void()> onComplete{};
         bool paused = false;

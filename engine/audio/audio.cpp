@@ -57,8 +57,8 @@ void Audio::playClipAtPoint(const SoundRef& clip, Vec3 point, float volume) {
     start(std::move(pcm), s, nullptr);
 }
 
-VoiceId Audio::start(std::shared_ptr<const SoundClip> clip, const VoiceSettings& settings, AudioSource* owner,
-                     bool oneShot, float volumeScale) {
+VoiceId Audio::start(std::shared_ptr<const SoundClip> clip, const VoiceSettings& settings, AudioSource* owner, bool oneShot,
+                     float volumeScale) {
     const VoiceId id = nextId_++;
     Voice v{id, std::move(clip), settings, Ref<AudioSource>(owner), owner != nullptr, oneShot, volumeScale};
     follow(v);

@@ -34,8 +34,8 @@ public:
 
     // A voice whose settings follow `owner` each frame (none: fixed). A one-shot never
     // loops and plays at `volumeScale` of its source's volume.
-    VoiceId start(std::shared_ptr<const SoundClip> clip, const VoiceSettings& settings, AudioSource* owner,
-                  bool oneShot = false, float volumeScale = 1);
+    VoiceId start(std::shared_ptr<const SoundClip> clip, const VoiceSettings& settings, AudioSource* owner, bool oneShot = false,
+                  float volumeScale = 1);
     void stop(VoiceId id);
     void setVoicePaused(VoiceId id, bool paused);
     bool alive(VoiceId id) const { return find(id) != nullptr; }

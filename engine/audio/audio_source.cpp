@@ -59,7 +59,8 @@ void AudioSource::unPause() {
 void AudioSource::playOneShot(const SoundRef& sound, float volumeScale) {
     if (sound.empty()) return;
     forgetEnded();
-    if (auto pcm = SoundLibrary::clip(sound.name)) oneShots_.push_back(audio().start(std::move(pcm), settings(), this, true, volumeScale));
+    if (auto pcm = SoundLibrary::clip(sound.name))
+        oneShots_.push_back(audio().start(std::move(pcm), settings(), this, true, volumeScale));
 }
 
 bool AudioSource::isPlaying() {

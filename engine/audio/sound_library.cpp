@@ -29,7 +29,8 @@ std::shared_ptr<const SoundClip> SoundLibrary::clip(const std::string& name, std
         Entry entry;
         const auto file = contentDir() / "sounds" / (name + ".json");
         if (!std::filesystem::exists(file)) entry.errors.push_back("no sound recipe named '" + name + "'");
-        else if (auto recipe = readJsonFile(file, entry.errors)) entry.clip = synthesize(*recipe, name, file.string(), entry.errors);
+        else if (auto recipe = readJsonFile(file, entry.errors))
+            entry.clip = synthesize(*recipe, name, file.string(), entry.errors);
         it = cache.emplace(name, std::move(entry)).first;
     }
     errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());

@@ -67,15 +67,19 @@ public:
             fail(at, "expected a layer object");
             return std::nullopt;
         }
-        static const char* const kKeys[] = {"wave", "freq", "gain", "at", "duration", "every", "vary", "attack",
-                                            "decay", "lowpass", "highpass", "tremolo", "vibrato"};
+        static const char* const kKeys[] = {"wave",   "freq",  "gain",    "at",       "duration", "every",  "vary",
+                                            "attack", "decay", "lowpass", "highpass", "tremolo",  "vibrato"};
         for (const auto& [key, value] : j.items())
             if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
                 fail(at / key, "unknown key '" + key + "'");
         Layer l;
-        static const std::pair<Wave, const char*> kWaves[] = {
-            {Wave::Sine, "sine"}, {Wave::Square, "square"}, {Wave::Saw, "saw"}, {Wave::Triangle, "triangle"}, {Wave::Noise, "noise"}};
-        auto wave = std::find_if(std::begin(kWaves), std::end(kWaves), [&](const auto& w) { return j.value("wave", Json()) == w.second; });
+        static const std::pair<Wave, const char*> kWaves[] = {{Wave::Sine, "sine"},
+                                                              {Wave::Square, "square"},
+                                                              {Wave::Saw, "saw"},
+                                                              {Wave::Triangle, "triangle"},
+                                                              {Wave::Noise, "noise"}};
+        auto wave = std::find_if(std::begin(kWaves), std::end(kWaves),
+                                 [&](const auto& w) { return j.value("wave", Json()) == w.second; });
         if (wave == std::end(kWaves)) fail(at / "wave", "expected one of sine, square, saw, triangle, noise");
         else l.wave = wave->first;
         if (j.contains("freq")) {

@@ -22,7 +22,7 @@
 namespace eng {
 
 // Null, with "FILE: /json/pointer: message" lines in `errors`, when the recipe is not valid.
-std::shared_ptr<const SoundClip> synthesize(const nlohmann::json& recipe, const std::string& name,
-                                            const std::string& file, std::vector<std::string>& errors);
+std::shared_ptr<const SoundClip> synthesize(const nlohmann::json& recipe, const std::string& name, const std::string& file,
+                                            std::vector<std::string>& errors);
 
 }  // namespace eng

@@ -95,9 +95,7 @@ public:
             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                 Traits::read(j, static_cast<C&>(c).*member, ctx);
             },
-            [member](const Component& c, const DumpContext& ctx) {
-                return Traits::write(static_cast<const C&>(c).*member, ctx);
-            },
+            [member](const Component& c, const DumpContext& ctx) { return Traits::write(static_cast<const C&>(c).*member, ctx); },
             [member](Component& dst, const Component& src, const CloneMap& map) {
                 Traits::copy(static_cast<C&>(dst).*member, static_cast<const C&>(src).*member, map);
             }});
@@ -114,8 +112,8 @@ public:
     template <class R, class B, class A>
     Describe& op(const char* name, R (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, C>);
-        info_.ops.push_back(OpInfo{
-            name, [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(detail::argumentAs<A>(v)); }});
+        info_.ops.push_back(
+            OpInfo{name, [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(detail::argumentAs<A>(v)); }});
         return *this;
     }
 

@@ -50,7 +50,7 @@ public:
 private:
     struct Key {
         std::type_index type = typeid(void);
-        unsigned char bytes[sizeof(void (Object::*)())] = {};
+        unsigned char bytes[sizeof(void(Object::*)())] = {};
         friend bool operator==(const Key& a, const Key& b) {
             return a.type == b.type && std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
         }

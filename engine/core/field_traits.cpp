@@ -6,8 +6,8 @@ namespace eng::detail {
 
 bool readFloats(const nlohmann::json& j, float* out, std::size_t n, std::size_t required, LoadContext& ctx) {
     if (!j.is_array() || j.size() < required || j.size() > n) {
-        ctx.fail("expected a list of " + std::to_string(required) +
-                 (required == n ? "" : " or " + std::to_string(n)) + " numbers");
+        ctx.fail("expected a list of " + std::to_string(required) + (required == n ? "" : " or " + std::to_string(n)) +
+                 " numbers");
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -20,8 +20,6 @@ bool readFloats(const nlohmann::json& j, float* out, std::size_t n, std::size_t 
     return true;
 }
 
-std::string missingTargetText(const std::type_info& type) {
-    return "the target has no " + readableTypeName(type);
-}
+std::string missingTargetText(const std::type_info& type) { return "the target has no " + readableTypeName(type); }
 
 }  // namespace eng::detail

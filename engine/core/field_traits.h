@@ -2,10 +2,10 @@
 // How one field type reads from a scene file, writes into the dump and copies into a
 // clone. Modules add specialisations for their own value types (assets, templates).
 #include <array>
-#include <typeinfo>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -72,8 +72,7 @@ struct FieldTraits<bool> : PlainFieldCopy<bool> {
 template <>
 struct FieldTraits<int> : PlainFieldCopy<int> {
     static void read(const nlohmann::json& j, int& v, LoadContext& ctx) {
-        if (j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX)
-            v = j.get<int>();
+        if (j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX) v = j.get<int>();
         else ctx.fail("expected a whole number");
     }
     static nlohmann::json write(int v, const DumpContext&) { return v; }

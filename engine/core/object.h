@@ -63,7 +63,9 @@ public:
         else return o ? dynamic_cast<T*>(o) : nullptr;
     }
     template <class U>
-    Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    Ref<U> as() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
     T& operator*() const { return checked(); }
     T* operator->() const { return &checked(); }

@@ -70,8 +70,8 @@ struct Suspend {
 };
 }  // namespace detail
 
-detail::Suspend wait(double seconds);       // scaled time: a time scale of 0 holds it
-detail::Suspend waitReal(double seconds);   // unscaled time
+detail::Suspend wait(double seconds);      // scaled time: a time scale of 0 holds it
+detail::Suspend waitReal(double seconds);  // unscaled time
 detail::Suspend nextFrame();
 detail::Suspend until(std::function<bool()> predicate);
 

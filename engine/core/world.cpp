@@ -224,8 +224,7 @@ void World::retireTree(SceneObject& object) {
         stack.pop_back();
         o->destroying_ = true;
         order.push_back(o);
-        for (auto it = o->transform().children_.rbegin(); it != o->transform().children_.rend(); ++it)
-            stack.push_back(it->get());
+        for (auto it = o->transform().children_.rbegin(); it != o->transform().children_.rend(); ++it) stack.push_back(it->get());
     }
     for (SceneObject* o : order) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {

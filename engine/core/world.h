@@ -24,11 +24,11 @@ class World;
 class Service {
 public:
     virtual ~Service() = default;
-    virtual void beforeFrame() {}           // input sampled
-    virtual void physicsStep(float) {}      // after onPhysicsStep: simulate, report contacts
-    virtual void afterLateFrame() {}        // tweens
-    virtual void render() {}                // drawing and the overlay
-    virtual void endOfFrame() {}            // after pending destroys: scene switches
+    virtual void beforeFrame() {}       // input sampled
+    virtual void physicsStep(float) {}  // after onPhysicsStep: simulate, report contacts
+    virtual void afterLateFrame() {}    // tweens
+    virtual void render() {}            // drawing and the overlay
+    virtual void endOfFrame() {}        // after pending destroys: scene switches
     virtual void sceneLoaded(Scene&) {}
 };
 
@@ -132,6 +132,5 @@ private:
     bool firstFrame_ = true;
     World* previous_ = nullptr;
 };
-
 
 }  // namespace eng

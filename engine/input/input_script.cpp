@@ -23,10 +23,10 @@ constexpr double kSlack = 1e-6;
 
 enum class Action { Press, Release, Axis, Key, Click };
 constexpr std::array<std::pair<Action, const char*>, 5> kActions{{{Action::Press, "press"},
-                                                                   {Action::Release, "release"},
-                                                                   {Action::Axis, "axis"},
-                                                                   {Action::Key, "key"},
-                                                                   {Action::Click, "click"}}};
+                                                                  {Action::Release, "release"},
+                                                                  {Action::Axis, "axis"},
+                                                                  {Action::Key, "key"},
+                                                                  {Action::Click, "click"}}};
 
 struct Entry {
     double t = 0;
@@ -88,8 +88,7 @@ std::string readEntry(const nlohmann::json& j, Entry& e) {
         return "\"t\" must be a number of seconds, 0 or more";
     e.t = j["t"].get<double>();
     if (!action) return "needs one of press, release, axis, key, click";
-    if (!action->is_string() || action->get<std::string>().empty())
-        return "\"" + actionName + "\" must be a name";
+    if (!action->is_string() || action->get<std::string>().empty()) return "\"" + actionName + "\" must be a name";
     e.name = action->get<std::string>();
 
     if (j.contains("value") != (e.action == Action::Axis))

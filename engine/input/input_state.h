@@ -14,7 +14,7 @@ namespace eng {
 struct InputState {
     static constexpr int kPointerButtons = 3;
 
-    std::set<std::string, std::less<>> buttons;      // named buttons ("Fire1", "Jump")
+    std::set<std::string, std::less<>> buttons;  // named buttons ("Fire1", "Jump")
     std::set<Key> keys;
     std::map<std::string, float, std::less<>> axes;  // -1..1 ("Horizontal")
     std::optional<Vec2> pointerPosition;             // screen pixels; unset when the source has no pointer

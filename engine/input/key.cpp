@@ -11,13 +11,20 @@ using KeyNames = std::map<std::string, Key, std::less<>>;
 
 KeyNames buildKeyNames() {
     KeyNames names{
-        {"Backspace", Key::Backspace},     {"Tab", Key::Tab},
-        {"Return", Key::Return},           {"Escape", Key::Escape},
-        {"Space", Key::Space},             {"UpArrow", Key::UpArrow},
-        {"DownArrow", Key::DownArrow},     {"RightArrow", Key::RightArrow},
-        {"LeftArrow", Key::LeftArrow},     {"RightShift", Key::RightShift},
-        {"LeftShift", Key::LeftShift},     {"RightControl", Key::RightControl},
-        {"LeftControl", Key::LeftControl}, {"RightAlt", Key::RightAlt},
+        {"Backspace", Key::Backspace},
+        {"Tab", Key::Tab},
+        {"Return", Key::Return},
+        {"Escape", Key::Escape},
+        {"Space", Key::Space},
+        {"UpArrow", Key::UpArrow},
+        {"DownArrow", Key::DownArrow},
+        {"RightArrow", Key::RightArrow},
+        {"LeftArrow", Key::LeftArrow},
+        {"RightShift", Key::RightShift},
+        {"LeftShift", Key::LeftShift},
+        {"RightControl", Key::RightControl},
+        {"LeftControl", Key::LeftControl},
+        {"RightAlt", Key::RightAlt},
         {"LeftAlt", Key::LeftAlt},
     };
     auto code = [](Key first, int offset) { return static_cast<Key>(static_cast<int>(first) + offset); };

@@ -14,10 +14,9 @@ struct KeyButton {
 };
 
 constexpr KeyButton kKeyButtons[] = {
-    {SDLK_LSHIFT, "Fire2"},       {SDLK_RSHIFT, "Fire2"},        {SDLK_SPACE, "Jump"},   {SDLK_c, "Crouch"},
-    {SDLK_c, "C"},                {SDLK_r, "Reload"},            {SDLK_g, "ThrowGrenade"}, {SDLK_g, "ThrowObject"},
-    {SDLK_v, "Melee"},            {SDLK_v, "Mlee"},              {SDLK_TAB, "Inventory"}, {SDLK_e, "Action"},
-    {SDLK_F10, "Quit"},
+    {SDLK_LSHIFT, "Fire2"},  {SDLK_RSHIFT, "Fire2"},   {SDLK_SPACE, "Jump"},    {SDLK_c, "Crouch"}, {SDLK_c, "C"},
+    {SDLK_r, "Reload"},      {SDLK_g, "ThrowGrenade"}, {SDLK_g, "ThrowObject"}, {SDLK_v, "Melee"},  {SDLK_v, "Mlee"},
+    {SDLK_TAB, "Inventory"}, {SDLK_e, "Action"},       {SDLK_F10, "Quit"},
 };
 
 struct PadButton {
@@ -26,10 +25,14 @@ struct PadButton {
 };
 
 constexpr PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Jump"},           {SDL_CONTROLLER_BUTTON_B, "Crouch"},
-    {SDL_CONTROLLER_BUTTON_X, "Reload"},         {SDL_CONTROLLER_BUTTON_Y, "Inventory"},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "ThrowGrenade"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Melee"},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Fire2"},  {SDL_CONTROLLER_BUTTON_DPAD_UP, "Action"},
+    {SDL_CONTROLLER_BUTTON_A, "Jump"},
+    {SDL_CONTROLLER_BUTTON_B, "Crouch"},
+    {SDL_CONTROLLER_BUTTON_X, "Reload"},
+    {SDL_CONTROLLER_BUTTON_Y, "Inventory"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "ThrowGrenade"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Melee"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Fire2"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "Action"},
 };
 
 constexpr float kTriggerHeld = 0.5f;
@@ -87,9 +90,7 @@ void SdlDesktopInput::releaseEverything() {
 void SdlDesktopInput::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            setKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
-            break;
+        case SDL_KEYUP: setKey(e.key.keysym.sym, e.type == SDL_KEYDOWN); break;
         case SDL_MOUSEMOTION:
             pointer_ = Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             motion_ = motion_ + Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
@@ -97,7 +98,10 @@ void SdlDesktopInput::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // SDL numbers left, middle, right; ours are left, right, middle.
-            const int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            const int index = e.button.button == SDL_BUTTON_LEFT     ? 0
+                              : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                              : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                     : -1;
             if (index >= 0) mouseButtons_[index] = e.type == SDL_MOUSEBUTTONDOWN;
             pointer_ = Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             break;
@@ -129,8 +133,7 @@ void SdlDesktopInput::handleEvent(const SDL_Event& e) {
             // Keys released while another window has focus never reach us.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -160,7 +163,8 @@ void SdlDesktopInput::sample(InputState& state, double) {
     const float lookX = motion_.x * kMousePerPixel + stick(pad(SDL_CONTROLLER_AXIS_RIGHTX)) * kStickLook;
     const float lookY = -motion_.y * kMousePerPixel - stick(pad(SDL_CONTROLLER_AXIS_RIGHTY)) * kStickLook;
     motion_ = {};
-    for (auto [name, value] : {std::pair{"Horizontal", horizontal}, {"Vertical", vertical}, {"Mouse X", lookX}, {"Mouse Y", lookY}})
+    for (auto [name, value] :
+         {std::pair{"Horizontal", horizontal}, {"Vertical", vertical}, {"Mouse X", lookX}, {"Mouse Y", lookY}})
         if (value != 0) state.axes[name] = value;
 }
 

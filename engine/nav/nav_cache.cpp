@@ -27,8 +27,8 @@ std::optional<NavMeshData> NavCache::find(std::uint64_t key) {
     if (folder_.empty()) return std::nullopt;
     std::ifstream in(fileOf(key), std::ios::binary);
     if (!in) return std::nullopt;
-    auto data = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                                   std::istreambuf_iterator<char>());
+    auto data =
+        std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const auto* header = reinterpret_cast<const dtMeshHeader*>(data->data());
     if (data->size() < sizeof(dtMeshHeader) || header->magic != DT_NAVMESH_MAGIC || header->version != DT_NAVMESH_VERSION) {
         logWarn("nav: [" + fileOf(key).string() + "] is not a navmesh, baking again");

@@ -28,8 +28,8 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a) {
     p.collisionQueryRange = a.radius * 12;
     p.pathOptimizationRange = a.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                    DT_CROWD_OPTIMIZE_TOPO;
     return p;
 }
 
@@ -96,8 +96,8 @@ bool NavMeshAgent::setDestination(Vec3 target) {
     dtPolyRef ref = 0;
     float nearest[3];
     if (!place(*nav.query(), target, ref, nearest)) {
-        logError("nav: [" + object().path() + "] was sent to (" + std::to_string(target.x) + ", " +
-                 std::to_string(target.y) + ", " + std::to_string(target.z) + "), which is off the navmesh; no path");
+        logError("nav: [" + object().path() + "] was sent to (" + std::to_string(target.x) + ", " + std::to_string(target.y) +
+                 ", " + std::to_string(target.z) + "), which is off the navmesh; no path");
         return false;
     }
     destination_ = toVec(nearest);
@@ -167,8 +167,7 @@ void NavMeshAgent::afterCrowd(float dt) {
         yaw += std::fabs(turn) <= most ? turn : std::copysign(most, turn);
         transform().setRotation(Quat::euler({0, yaw, 0}));
     }
-    if (hasDestination_ && !arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        shouldStop(remainingDistance(), v)) {
+    if (hasDestination_ && !arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && shouldStop(remainingDistance(), v)) {
         crowd.resetMoveTarget(index_);
         arrived_ = true;
     }

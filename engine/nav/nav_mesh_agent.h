@@ -47,7 +47,7 @@ private:
         friend bool operator==(const Params&, const Params&) = default;
     };
     Params params() const { return {speed, acceleration, radius, height}; }
-    void join();   // into the current crowd, where the transform stands
+    void join();  // into the current crowd, where the transform stands
     void leave();
     void beforeCrowd();
     void afterCrowd(float dt);

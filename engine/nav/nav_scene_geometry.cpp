@@ -32,8 +32,7 @@ bool activeBelow(const SceneObject& object, const SceneObject& root) {
 NavInput gatherLevel(const SceneObject& root, LayerMask obstacleLayers) {
     NavInput input;
     for (const Collider* c : root.getComponentsInChildren<Collider>(true)) {
-        if (c->isTrigger || !c->enabled() || !activeBelow(c->object(), root) || c->object().getComponent<Rigidbody>())
-            continue;
+        if (c->isTrigger || !c->enabled() || !activeBelow(c->object(), root) || c->object().getComponent<Rigidbody>()) continue;
         c->appendTriangles(obstacleLayers.contains(c->object().layer) ? input.obstacles : input.ground);
     }
     return input;
@@ -187,7 +186,8 @@ struct DocumentWalk {
     void visit(const json& raw, const std::string& parentPath) {
         if (!raw.is_object()) return;
         // A template inside itself never ends; the scene reader refuses it with its own error.
-        std::string templateName = raw.contains("template") && raw["template"].is_string() ? raw["template"].get<std::string>() : "";
+        std::string templateName =
+            raw.contains("template") && raw["template"].is_string() ? raw["template"].get<std::string>() : "";
         if (!templateName.empty() && std::find(templates.begin(), templates.end(), templateName) != templates.end()) return;
         json node = expand(raw, 0, templateFiles);
         std::string path = parentPath + "/" + node.value("name", std::string("Object"));

@@ -43,7 +43,8 @@ void Navigation::MeshDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 Navigation::Navigation(World& world) {
     world.service<SceneManager>().addLoadStep(
-        kBakeWeight, [this](const nlohmann::json& document, const std::function<void(float)>& report) { prepare(document, report); });
+        kBakeWeight,
+        [this](const nlohmann::json& document, const std::function<void(float)>& report) { prepare(document, report); });
 }
 
 Navigation::~Navigation() = default;
@@ -150,7 +151,7 @@ bool Navigation::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float 
     if (!query_ || !from.finite() || !to.finite() || !(snap > 0)) return false;
     dtQueryFilter filter;
     const float extents[3] = {snap, snap, snap};
-    auto put = [&](Vec3 p, dtPolyRef& ref, float (&on)[3]) {
+    auto put = [&](Vec3 p, dtPolyRef& ref, float(&on)[3]) {
         const float centre[3] = {p.x, p.y, p.z};
         return dtStatusSucceed(query_->findNearestPoly(centre, extents, &filter, &ref, on)) && ref;
     };
@@ -167,8 +168,8 @@ bool Navigation::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float 
     if (polygons[polygonCount - 1] != end) query_->closestPointOnPoly(polygons[polygonCount - 1], b, goal, nullptr);
     float points[kMaxPathCorners * 3];
     int count = 0;
-    if (dtStatusFailed(query_->findStraightPath(a, goal, polygons, polygonCount, points, nullptr, nullptr, &count,
-                                                kMaxPathCorners)))
+    if (dtStatusFailed(
+            query_->findStraightPath(a, goal, polygons, polygonCount, points, nullptr, nullptr, &count, kMaxPathCorners)))
         return false;
     for (int i = 0; i < count; ++i) corners.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
     return !corners.empty();

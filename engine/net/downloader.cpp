@@ -118,10 +118,8 @@ void Downloader::fetch(Download& d) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     // No CURLOPT_ACCEPT_ENCODING: a compressed body could inflate past the size cap.
     CURLcode code = curl_easy_perform(curl);
-    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        d.error_ = "body larger than " + std::to_string(l.maxBytes) + " bytes";
-    else if (code != CURLE_OK)
-        d.error_ = message[0] ? message : curl_easy_strerror(code);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) d.error_ = "body larger than " + std::to_string(l.maxBytes) + " bytes";
+    else if (code != CURLE_OK) d.error_ = message[0] ? message : curl_easy_strerror(code);
     if (!d.error_.empty()) d.body_.clear();
     curl_easy_cleanup(curl);
 }

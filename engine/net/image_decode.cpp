@@ -33,8 +33,7 @@ DecodedImage decodePng(std::string_view bytes) {
         out.pixels.rgba.resize(PNG_IMAGE_SIZE(image));
         if (!png_image_finish_read(&image, nullptr, out.pixels.rgba.data(), 0, nullptr))
             out.error = std::string("png: ") + image.message;
-        else if (image.warning_or_error & PNG_IMAGE_WARNING)
-            out.error = std::string("png warning: ") + image.message;
+        else if (image.warning_or_error & PNG_IMAGE_WARNING) out.error = std::string("png warning: ") + image.message;
     }
     png_image_free(&image);
     return out;

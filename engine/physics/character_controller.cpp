@@ -27,8 +27,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n =
+            normalInWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Touching something we move away from is no hit: that is how we leave walls.
         if (n.dot(direction_) >= -1e-4f) return 1;
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
@@ -170,9 +170,13 @@ int CharacterController::move(Vec3 motion) {
     std::vector<SweepHit> hits = std::move(hits_);
     for (const SweepHit& h : hits) {
         Collider* other = h.collider.get();
-        ControllerHit report{Ref<CharacterController>(this), h.collider,
+        ControllerHit report{Ref<CharacterController>(this),
+                             h.collider,
                              Ref<Rigidbody>(other ? other->attachedRigidbody() : nullptr),
-                             h.point, h.normal, motion.normalized(), motion.length()};
+                             h.point,
+                             h.normal,
+                             motion.normalized(),
+                             motion.length()};
         for (Component* c : object().getComponents<Component>())
             if (c->isActiveAndEnabled()) guard(c, "onControllerHit", [&] { c->onControllerHit(report); });
     }

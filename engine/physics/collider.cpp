@@ -14,9 +14,7 @@ Collider::~Collider() { leaveWorld(); }
 
 PhysicsWorld& Collider::physics() const { return World::current().service<PhysicsWorld>(); }
 
-btTransform Collider::pose() const {
-    return btTransform(toBt(transform().rotation()), toBt(transform().position())) * offset();
-}
+btTransform Collider::pose() const { return btTransform(toBt(transform().rotation()), toBt(transform().position())) * offset(); }
 
 Rigidbody* Collider::attachedRigidbody() const { return body_; }
 

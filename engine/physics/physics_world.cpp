@@ -89,8 +89,8 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Bullet>()) {
     matrix_.fill(~0u);
-    auto world = std::make_unique<btDiscreteDynamicsWorld>(&impl_->dispatcher, &impl_->broadphase, &impl_->solver,
-                                                           &impl_->configuration);
+    auto world =
+        std::make_unique<btDiscreteDynamicsWorld>(&impl_->dispatcher, &impl_->broadphase, &impl_->solver, &impl_->configuration);
     world->getPairCache()->setOverlapFilterCallback(&impl_->filter);
     world->setGravity(toBt(gravity_));
     bullet_ = world.release();
@@ -286,18 +286,18 @@ void PhysicsWorld::dispatchContacts() {
             deliver(b, hook, [&](Component& c) { call(c, *a, e.forB); });
         };
         switch (e.kind) {
-        case TouchEvent::TriggerEnter:
-            both("onTriggerEnter", [](Component& c, Collider& other, const Contact&) { c.onTriggerEnter(other); });
-            break;
-        case TouchEvent::TriggerStay:
-            both("onTriggerStay", [](Component& c, Collider& other, const Contact&) { c.onTriggerStay(other); });
-            break;
-        case TouchEvent::TriggerExit:
-            both("onTriggerExit", [](Component& c, Collider& other, const Contact&) { c.onTriggerExit(other); });
-            break;
-        case TouchEvent::ContactEnter:
-            both("onContact", [](Component& c, Collider&, const Contact& contact) { c.onContact(contact); });
-            break;
+            case TouchEvent::TriggerEnter:
+                both("onTriggerEnter", [](Component& c, Collider& other, const Contact&) { c.onTriggerEnter(other); });
+                break;
+            case TouchEvent::TriggerStay:
+                both("onTriggerStay", [](Component& c, Collider& other, const Contact&) { c.onTriggerStay(other); });
+                break;
+            case TouchEvent::TriggerExit:
+                both("onTriggerExit", [](Component& c, Collider& other, const Contact&) { c.onTriggerExit(other); });
+                break;
+            case TouchEvent::ContactEnter:
+                both("onContact", [](Component& c, Collider&, const Contact& contact) { c.onContact(contact); });
+                break;
         }
     }
 }
@@ -308,8 +308,8 @@ bool PhysicsWorld::fillHit(const btCollisionObject& object, int childIndex, Vec3
                            RaycastHit& hit) const {
     Collider* c = colliderOf(object, childIndex);
     if (!c) return false;
-    hit = RaycastHit{point, normal, dist, Ref<Collider>(c), Ref<Transform>(&c->transform()),
-                     Ref<Rigidbody>(c->attachedRigidbody())};
+    hit = RaycastHit{
+        point, normal, dist, Ref<Collider>(c), Ref<Transform>(&c->transform()), Ref<Rigidbody>(c->attachedRigidbody())};
     return true;
 }
 
@@ -398,8 +398,7 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 centre, float radius, LayerMa
     return PhysicsWorld::current().overlapSphere(centre, radius, mask);
 }
 
-bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
-                         LayerMask mask) {
+bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
     return PhysicsWorld::current().sphereCast(origin, radius, direction, hit, maxDistance, mask);
 }
 

@@ -70,8 +70,7 @@ private:
     void syncOut();
     void refreshFilters();
     void dispatchContacts();
-    bool fillHit(const btCollisionObject& object, int childIndex, Vec3 point, Vec3 normal, float distance,
-                 RaycastHit& hit) const;
+    bool fillHit(const btCollisionObject& object, int childIndex, Vec3 point, Vec3 normal, float distance, RaycastHit& hit) const;
 
     std::unique_ptr<Bullet> impl_;
     btDiscreteDynamicsWorld* bullet_ = nullptr;

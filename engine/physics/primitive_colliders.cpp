@@ -33,9 +33,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 s) const {
     return std::make_unique<btBoxShape>(toBt(half));
 }
 
-void BoxCollider::appendLocalTriangles(TriangleSoup& out, const ToWorld& toWorld) const {
-    appendBox(out, toWorld, center, size);
-}
+void BoxCollider::appendLocalTriangles(TriangleSoup& out, const ToWorld& toWorld) const { appendBox(out, toWorld, center, size); }
 
 void SphereCollider::setRadius(float r) {
     radius = r;

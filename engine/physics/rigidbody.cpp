@@ -63,8 +63,7 @@ void Rigidbody::rebuild() {
     while (compound_->getNumChildShapes() > 0) compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
     for (Collider* c : object().getComponents<Collider>())
         if (c->body_ == this && c->inWorld_) compound_->addChildShape(c->offset(), c->shape_.get());
-    body_->setCollisionShape(compound_->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(compound_.get())
-                                                                : empty_.get());
+    body_->setCollisionShape(compound_->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(compound_.get()) : empty_.get());
     applySettings();
     physics().add(*body_, object().layer);
 }
@@ -123,10 +122,10 @@ void Rigidbody::applyForce(Vec3 force, ForceMode mode) {
     btVector3 f = toBt(force);
     float m = std::max(mass, 1e-4f);
     switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(f * m); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body_->applyCentralImpulse(f * m); break;
+        case ForceMode::Force: body_->applyCentralForce(f); break;
+        case ForceMode::Acceleration: body_->applyCentralForce(f * m); break;
+        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: body_->applyCentralImpulse(f * m); break;
     }
     body_->activate();
 }
@@ -138,25 +137,21 @@ void Rigidbody::applyTorque(Vec3 torque, ForceMode mode) {
     btVector3 inertia = body_->getLocalInertia();
     btVector3 scaled = t * inertia;
     switch (mode) {
-    case ForceMode::Force: body_->applyTorque(t); break;
-    case ForceMode::Acceleration: body_->applyTorque(scaled); break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: body_->applyTorqueImpulse(scaled); break;
+        case ForceMode::Force: body_->applyTorque(t); break;
+        case ForceMode::Acceleration: body_->applyTorque(scaled); break;
+        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+        case ForceMode::VelocityChange: body_->applyTorqueImpulse(scaled); break;
     }
     body_->activate();
 }
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) { applyForce(force, mode); }
 
-void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) {
-    applyForce(transform().transformDirection(force), mode);
-}
+void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) { applyForce(transform().transformDirection(force), mode); }
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) { applyTorque(torque, mode); }
 
-void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) {
-    applyTorque(transform().transformDirection(torque), mode);
-}
+void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) { applyTorque(transform().transformDirection(torque), mode); }
 
 void Rigidbody::addForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
     if (!body_ || isKinematic || refuse(force, "force") || refuse(position, "force position")) return;
@@ -166,8 +161,7 @@ void Rigidbody::addForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
 }
 
 void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
-    if (!body_ || refuse(centre, "explosion centre") || refuse(Vec3{force, radius, upwardsModifier}, "explosion"))
-        return;
+    if (!body_ || refuse(centre, "explosion centre") || refuse(Vec3{force, radius, upwardsModifier}, "explosion")) return;
     Vec3 position = fromBt(body_->getWorldTransform().getOrigin());
     float dist = distance(position, centre);
     if (radius > 0 && dist > radius) return;

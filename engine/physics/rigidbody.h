@@ -55,8 +55,7 @@ public:
     void addForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force);
     // Pushes away from `centre` (lowered by `upwardsModifier` so bodies also lift),
     // falling off linearly to nothing at `radius`; radius 0 reaches everywhere.
-    void addExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void addExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
     bool isSleeping() const;
     void sleep();

@@ -20,10 +20,8 @@ using ToWorld = std::function<Vec3(Vec3 local)>;
 
 // A box of `size` around `center`; spheres and capsules bake as their bounding boxes.
 void appendBox(TriangleSoup& out, const ToWorld& toWorld, Vec3 center, Vec3 size);
-void appendMesh(TriangleSoup& out, const ToWorld& toWorld, const std::vector<Vec3>& vertices,
-                const std::vector<int>& triangles);
+void appendMesh(TriangleSoup& out, const ToWorld& toWorld, const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
 // Heights row by row, `resolution` samples a side, spanning size.x by size.z from the origin.
-void appendHeightfield(TriangleSoup& out, const ToWorld& toWorld, int resolution, Vec3 size,
-                       const std::vector<float>& heights);
+void appendHeightfield(TriangleSoup& out, const ToWorld& toWorld, int resolution, Vec3 size, const std::vector<float>& heights);
 
 }  // namespace eng

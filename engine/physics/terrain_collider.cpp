@@ -49,8 +49,8 @@ std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vec3 s) const {
     samples_ = heights;
     auto [lo, hi] = std::minmax_element(samples_.begin(), samples_.end());
     float low = *lo, high = std::max(*hi, *lo + 1e-3f);
-    auto field = std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, samples_.data(), 1.0f, low, high,
-                                                             1, PHY_FLOAT, true);
+    auto field =
+        std::make_unique<btHeightfieldTerrainShape>(resolution, resolution, samples_.data(), 1.0f, low, high, 1, PHY_FLOAT, true);
     float dx = size.x / static_cast<float>(resolution - 1), dz = size.z / static_cast<float>(resolution - 1);
     field->setLocalScaling(btVector3(dx * s.x, s.y, dz * s.z));
     btVector3 shift(size.x * 0.5f * s.x, (low + high) * 0.5f * s.y, size.z * 0.5f * s.z);

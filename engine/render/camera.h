@@ -12,8 +12,7 @@ enum class ClearFlags { SolidColor, Depth, Nothing };
 
 template <>
 struct eng::EnumNames<eng::ClearFlags> {
-    static constexpr std::array values{std::pair{ClearFlags::SolidColor, "SolidColor"},
-                                       std::pair{ClearFlags::Depth, "Depth"},
+    static constexpr std::array values{std::pair{ClearFlags::SolidColor, "SolidColor"}, std::pair{ClearFlags::Depth, "Depth"},
                                        std::pair{ClearFlags::Nothing, "Nothing"}};
 };
 

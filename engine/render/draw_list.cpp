@@ -8,8 +8,7 @@ void DrawList::extendBatch(const std::string& texture, std::uint32_t indexCount)
     batches_.back().indexCount += indexCount;
 }
 
-void DrawList::quad(const std::string& texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
-                    Color color) {
+void DrawList::quad(const std::string& texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Color color) {
     extendBatch(texture, 6);
     auto base = static_cast<std::uint32_t>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], color});

@@ -94,15 +94,8 @@ GlyphQuad Font::glyph(std::uint32_t codepoint, float size) const {
     const Baked& b = baked_[codepoint - kFirst];
     float k = size / kBakedSize;
     float w = b.x1 - b.x0, h = b.y1 - b.y0;
-    return {b.xoff * k,
-            b.yoff * k,
-            (b.xoff + w) * k,
-            (b.yoff + h) * k,
-            b.x0 / atlasWidth_,
-            b.y0 / atlasHeight_,
-            b.x1 / atlasWidth_,
-            b.y1 / atlasHeight_,
-            b.advance * k};
+    return {b.xoff * k,          b.yoff * k,         (b.xoff + w) * k,    (b.yoff + h) * k, b.x0 / atlasWidth_,
+            b.y0 / atlasHeight_, b.x1 / atlasWidth_, b.y1 / atlasHeight_, b.advance * k};
 }
 
 std::uint32_t nextCodepoint(std::string_view text, std::size_t& at) {

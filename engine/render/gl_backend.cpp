@@ -337,7 +337,8 @@ void GlBackend::drawFlat(const DrawList& flat, ScreenSize screen) {
 }
 
 Pixels GlBackend::readPixels(ScreenSize screen) const {
-    Pixels out{screen.width, screen.height, std::vector<std::uint8_t>(static_cast<std::size_t>(screen.width * screen.height * 4))};
+    Pixels out{screen.width, screen.height,
+               std::vector<std::uint8_t>(static_cast<std::size_t>(screen.width * screen.height * 4))};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, screen.width, screen.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     // GL's rows start at the bottom.

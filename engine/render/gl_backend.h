@@ -42,8 +42,8 @@ private:
     };
     struct MeshProgram {
         GLuint id = 0;
-        GLint viewProjection, shadowViewProjection, shadow, shadowOn, lit, ambient, sunDirection, sunColor, lightCount, lightPosition, lightColor, lightDirection,
-            eye, fog, fogColor;
+        GLint viewProjection, shadowViewProjection, shadow, shadowOn, lit, ambient, sunDirection, sunColor, lightCount,
+            lightPosition, lightColor, lightDirection, eye, fog, fogColor;
     };
 
     GLuint buildProgram(const char* name, const char* vertex, const char* fragment);

@@ -11,8 +11,8 @@ enum class LightType { Directional, Point, Spot };
 
 template <>
 struct eng::EnumNames<eng::LightType> {
-    static constexpr std::array values{std::pair{LightType::Directional, "Directional"},
-                                       std::pair{LightType::Point, "Point"}, std::pair{LightType::Spot, "Spot"}};
+    static constexpr std::array values{std::pair{LightType::Directional, "Directional"}, std::pair{LightType::Point, "Point"},
+                                       std::pair{LightType::Spot, "Spot"}};
 };
 
 namespace eng {

@@ -60,7 +60,8 @@ public:
     // Wound counter-clockwise seen from the side its normals point to, the side that is drawn.
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const auto &pa = mesh.vertices[a], &pb = mesh.vertices[b], &pc = mesh.vertices[c];
-        if (dot(cross(pb.position - pa.position, pc.position - pa.position), pa.normal + pb.normal + pc.normal) > 0) std::swap(b, c);
+        if (dot(cross(pb.position - pa.position, pc.position - pa.position), pa.normal + pb.normal + pc.normal) > 0)
+            std::swap(b, c);
         mesh.indices.insert(mesh.indices.end(), {a, b, c});
     }
     // A grid of (columns+1) × (rows+1) vertices from `at(u, v)`, u and v in 0..1.
@@ -213,8 +214,12 @@ std::optional<TerrainShape> terrainShape(const Recipe& r, std::string& problem) 
 
 std::optional<Mesh> build(const Recipe& r, std::string& problem) {
     static const std::map<std::string, std::vector<std::string>, std::less<>> keys = {
-        {"box", {}},           {"quad", {}},      {"plane", {"size"}},
-        {"sphere", {"segments"}}, {"capsule", {"segments"}}, {"cylinder", {"segments"}},
+        {"box", {}},
+        {"quad", {}},
+        {"plane", {"size"}},
+        {"sphere", {"segments"}},
+        {"capsule", {"segments"}},
+        {"cylinder", {"segments"}},
         {"terrain", {"size", "height", "seed", "cells"}}};
     auto known = keys.find(r.kind);
     if (known == keys.end()) {

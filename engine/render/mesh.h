@@ -30,7 +30,7 @@ struct Mesh {
     std::vector<std::uint32_t> indices;  // triangles
     Vec3 center;                         // of the bounding sphere
     float radius = 0;
-    bool fallback = false;  // the recipe was bad; drawn magenta
+    bool fallback = false;          // the recipe was bad; drawn magenta
     const Mesh* coarser = nullptr;  // a round recipe with half the segments, for far away
 
     void computeBounds();

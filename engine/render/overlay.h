@@ -25,8 +25,8 @@ class Overlay {
 public:
     int width = 1280;
     int height = 720;
-    Color color;     // applied to the next draws
-    int depth = 0;   // lower depths draw on top
+    Color color;    // applied to the next draws
+    int depth = 0;  // lower depths draw on top
 
     void drawTexture(ScreenRect rect, const TextureRef& texture) { draws_.push_back({rect, texture, color, depth}); }
     const std::vector<OverlayDraw>& draws() const { return draws_; }

@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/describe.h"
 #include "engine/core/asset_ref.h"
+#include "engine/core/describe.h"
 #include "engine/core/enabled_list.h"
 
 namespace eng {
@@ -25,8 +25,8 @@ public:
     float lifetime = 1;
     float speed = 3;
     float size = 0.2f;
-    float spread = 15;        // half-angle of the cone, degrees
-    float gravity = 0;        // times 9.81 m/s² downward
+    float spread = 15;  // half-angle of the cone, degrees
+    float gravity = 0;  // times 9.81 m/s² downward
     Color startColor;
     Color endColor{1, 1, 1, 0};
     int maxParticles = 1000;

@@ -55,7 +55,7 @@ const Mesh& detailFor(const Mesh& mesh, float distance, float radius) {
 // swept along the sunlight as far as the shadow of something its size standing on the
 // ground reaches, must touch the camera's view.
 bool shadowReachesView(const Planes& view, glm::vec3 center, float radius, glm::vec3 sunDirection) {
-    constexpr float kSlack = 2;       // metres of height above the ground it may stand at
+    constexpr float kSlack = 2;         // metres of height above the ground it may stand at
     constexpr float kLowestSun = 0.2f;  // the sine of the elevation below which shadows stop growing
     float reach = (2 * radius + kSlack) / std::max(-sunDirection.y, kLowestSun);
     glm::vec3 end = center + sunDirection * reach;
@@ -94,8 +94,8 @@ std::vector<Placed> place(const std::vector<MeshRenderer*>& renderers) {
 // Batches of what `camera` sees of `placed` and `wanted(center, radius)` takes; the
 // sun's pass (`casters`) takes opaque casters only.
 template <class Wanted>
-std::vector<MeshBatch> batchMeshes(const std::vector<Placed>& placed, const Camera& camera, Wanted&& wanted,
-                                   glm::vec3 eye, bool casters) {
+std::vector<MeshBatch> batchMeshes(const std::vector<Placed>& placed, const Camera& camera, Wanted&& wanted, glm::vec3 eye,
+                                   bool casters) {
     std::vector<MeshBatch> batches;
     std::map<std::tuple<const Mesh*, std::string_view, bool, bool>, std::size_t> slots;
     for (const Placed& p : placed) {
@@ -140,8 +140,10 @@ void addLine(const LineRenderer& line, Vec3 eye, std::vector<EffectVertex>& out)
     for (std::size_t i = 0; i + 1 < line.positions.size(); ++i) {
         Vec3 a = line.positions[i], b = line.positions[i + 1];
         Vec3 side = cross(b - a, eye - a).normalized() * (line.width / 2);
-        EffectVertex q[4] = {{a - side, {0, 0}, line.color}, {a + side, {0, 1}, line.color},
-                             {b + side, {1, 1}, line.color}, {b - side, {1, 0}, line.color}};
+        EffectVertex q[4] = {{a - side, {0, 0}, line.color},
+                             {a + side, {0, 1}, line.color},
+                             {b + side, {1, 1}, line.color},
+                             {b - side, {1, 0}, line.color}};
         for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(q[k]);
     }
 }
@@ -151,8 +153,10 @@ void addParticles(const ParticleSystem& system, const glm::mat4& view, std::vect
     for (const Particle& p : system.particles()) {
         float h = p.size / 2;
         Color c = system.colorAt(p);
-        EffectVertex q[4] = {{p.position - right * h - up * h, {0, 1}, c}, {p.position + right * h - up * h, {1, 1}, c},
-                             {p.position + right * h + up * h, {1, 0}, c}, {p.position - right * h + up * h, {0, 0}, c}};
+        EffectVertex q[4] = {{p.position - right * h - up * h, {0, 1}, c},
+                             {p.position + right * h - up * h, {1, 1}, c},
+                             {p.position + right * h + up * h, {1, 0}, c},
+                             {p.position - right * h + up * h, {0, 0}, c}};
         for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(q[k]);
     }
 }
@@ -231,7 +235,8 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.background = camera->backgroundColor;
         const glm::vec3 eye{v.eye.x, v.eye.y, v.eye.z};
         const Planes view = frustum(v.projection * v.view);
-        v.batches = batchMeshes(meshes, *camera, [&](glm::vec3 c, float r) { return visible(view, c, r); }, eye, false);
+        v.batches = batchMeshes(
+            meshes, *camera, [&](glm::vec3 c, float r) { return visible(view, c, r); }, eye, false);
         nearestFirst(v.batches, eye);
         if (frame.views.empty() && frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
             addShadow(frame, *camera);
@@ -241,13 +246,14 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
             const Vec3 d = frame.sunDirection.normalized();
             const glm::vec3 sun{d.x, d.y, d.z};
             frame.shadow.casters = batchMeshes(
-                meshes, *camera, [&](glm::vec3 c, float r) { return visible(sunBox, c, r) && shadowReachesView(view, c, r, sun); },
-                eye, true);
+                meshes, *camera,
+                [&](glm::vec3 c, float r) { return visible(sunBox, c, r) && shadowReachesView(view, c, r, sun); }, eye, true);
         }
         for (const LineRenderer* l : lines)
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);
         for (const ParticleSystem* p : particles)
-            if (camera->sees(p->object().layer) && !p->particles().empty()) addParticles(*p, v.view, v.effects[p->texture.empty() ? "soft" : p->texture.name]);
+            if (camera->sees(p->object().layer) && !p->particles().empty())
+                addParticles(*p, v.view, v.effects[p->texture.empty() ? "soft" : p->texture.name]);
         frame.views.push_back(std::move(v));
     }
     return frame;

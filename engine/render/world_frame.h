@@ -48,7 +48,7 @@ struct CameraView {
     Vec3 eye;
     ClearFlags clear = ClearFlags::SolidColor;
     Color background;
-    std::vector<MeshBatch> batches;  // opaque first, then transparent
+    std::vector<MeshBatch> batches;                            // opaque first, then transparent
     std::map<std::string, std::vector<EffectVertex>> effects;  // triangles by texture
 };
 

@@ -67,9 +67,7 @@ SceneObject& attachClone(std::unique_ptr<SceneObject> copy, Transform* parent) {
 
 std::unique_ptr<SceneObject> copyTree(const SceneObject& original) { return TreeCopy().copy(original); }
 
-SceneObject& instantiate(const SceneObject& original, Transform* parent) {
-    return attachClone(copyTree(original), parent);
-}
+SceneObject& instantiate(const SceneObject& original, Transform* parent) { return attachClone(copyTree(original), parent); }
 
 SceneObject& instantiate(const TemplateRef& ref, Vec3 position, Quat rotation, Transform* parent) {
     std::vector<std::string> problems;

@@ -44,10 +44,8 @@ private:
     std::unique_ptr<SceneObject> fromTemplate(const nlohmann::json& name, const JsonPointer& at);
     // `templated`: the object came from a template, so entries merge into what it has.
     void apply(SceneObject& object, const nlohmann::json& node, const JsonPointer& at, bool templated);
-    void readComponent(SceneObject& object, const nlohmann::json& entry, const JsonPointer& at,
-                       std::size_t inheritedComponents);
-    void readChild(SceneObject& parent, const nlohmann::json& entry, const JsonPointer& at,
-                   std::size_t inheritedChildren);
+    void readComponent(SceneObject& object, const nlohmann::json& entry, const JsonPointer& at, std::size_t inheritedComponents);
+    void readChild(SceneObject& parent, const nlohmann::json& entry, const JsonPointer& at, std::size_t inheritedChildren);
     void readLayer(SceneObject& object, const nlohmann::json& value, const JsonPointer& at);
     template <class T>
     bool readValue(const nlohmann::json& j, T& out, const JsonPointer& at);

@@ -29,8 +29,7 @@ std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, std::vec
     return document ? readScene(*document, file.string(), errors) : nullptr;
 }
 
-std::unique_ptr<Scene> readScene(const nlohmann::json& document, const std::string& file,
-                                 std::vector<std::string>& errors) {
+std::unique_ptr<Scene> readScene(const nlohmann::json& document, const std::string& file, std::vector<std::string>& errors) {
     NodeReader reader(file, errors);
     if (!document.is_object()) {
         reader.failAt(JsonPointer(), "expected an object with \"name\" and \"objects\"");

@@ -23,8 +23,7 @@ namespace eng {
 std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, std::vector<std::string>& errors);
 // The same from a document parsed elsewhere; `file` names it in error lines and its
 // stem is the scene's name when the document has none.
-std::unique_ptr<Scene> readScene(const nlohmann::json& document, const std::string& file,
-                                 std::vector<std::string>& errors);
+std::unique_ptr<Scene> readScene(const nlohmann::json& document, const std::string& file, std::vector<std::string>& errors);
 
 // Reads and parses; touches nothing but the file, so it may run on a worker thread.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::vector<std::string>& errors);

@@ -54,8 +54,7 @@ bool SceneManager::loadNow(const std::string& nameOrFile) {
 void SceneManager::addLoadStep(float weight, LoadStep step) { steps_.push_back({weight > 0 ? weight : 0, std::move(step)}); }
 
 void SceneManager::request(Request next) {
-    if (pending_)
-        logWarn("scene load of " + pending_->file.string() + " replaced by a later one of " + next.file.string());
+    if (pending_) logWarn("scene load of " + pending_->file.string() + " replaced by a later one of " + next.file.string());
     pending_ = std::move(next);
 }
 

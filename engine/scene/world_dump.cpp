@@ -52,9 +52,7 @@ nlohmann::json dumpWorld(World& world) {
         for (const auto& root : scene->roots()) dumpObject(*root, paths, objects);
         scenes.push_back({{"name", scene->name()}, {"objects", std::move(objects)}});
     }
-    return {{"timeScale", world.clock().timeScale()},
-            {"levelTime", world.clock().levelTime()},
-            {"scenes", std::move(scenes)}};
+    return {{"timeScale", world.clock().timeScale()}, {"levelTime", world.clock().levelTime()}, {"scenes", std::move(scenes)}};
 }
 
 bool writeDump(World& world, const std::filesystem::path& file) {

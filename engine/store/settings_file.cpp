@@ -36,8 +36,7 @@ Statement prepare(sqlite3* db, const char* sql) {
 // Steps a statement to its end, skipping any rows, and resets it for reuse.
 bool finish(sqlite3_stmt* stmt) {
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE;
 }
@@ -332,8 +331,7 @@ bool prepareForWrites(sqlite3* db, std::string& problem) {
     return true;
 }
 
-bool writeChanges(sqlite3* db, bool clearAll, const Changes& changes, std::int64_t generation,
-                  std::string& problem) {
+bool writeChanges(sqlite3* db, bool clearAll, const Changes& changes, std::int64_t generation, std::string& problem) {
     auto fail = [&] {
         problem = sqlite3_errmsg(db);
         if (!sqlite3_get_autocommit(db)) run(db, "ROLLBACK");

@@ -65,8 +65,7 @@ bool prepareForWrites(sqlite3* db, std::string& problem);
 
 // One BEGIN IMMEDIATE ... COMMIT: optionally clears the table, applies changes and
 // stores the new generation.
-bool writeChanges(sqlite3* db, bool clearAll, const Changes& changes, std::int64_t generation,
-                  std::string& problem);
+bool writeChanges(sqlite3* db, bool clearAll, const Changes& changes, std::int64_t generation, std::string& problem);
 
 // Backups sit beside the file as FILE.backup (newest) and FILE.backup.1 (the one
 // before). writeBackup copies the committed state with the online backup API into

@@ -46,10 +46,25 @@ int fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) { return real(f
 int unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return real(f)->pMethods->xUnfetch(real(f), off, p); }
 
 const sqlite3_io_methods countingMethods = {
-    3,           close,    read,     write,      truncate, sync,    fileSize,
-    lock,        unlock,   checkReservedLock,    fileControl,       sectorSize,
-    deviceCharacteristics, shmMap,   shmLock,    shmBarrier,        shmUnmap,
-    fetch,       unfetch,
+    3,
+    close,
+    read,
+    write,
+    truncate,
+    sync,
+    fileSize,
+    lock,
+    unlock,
+    checkReservedLock,
+    fileControl,
+    sectorSize,
+    deviceCharacteristics,
+    shmMap,
+    shmLock,
+    shmBarrier,
+    shmUnmap,
+    fetch,
+    unfetch,
 };
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

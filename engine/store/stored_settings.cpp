@@ -62,11 +62,8 @@ bool StoredSettings::connect(std::string& problem) {
     const bool existed = fs::exists(path_, ec);
     store::Opened file = store::openSettings(path_, store::Access::ReadWrite);
     switch (file.status) {
-        case Status::Unreadable:
-            problem = file.problem;
-            return false;
-        case Status::Corrupt:
-            return recover("corrupt (" + file.problem + ")", existed, store::newestBackup(path_), problem);
+        case Status::Unreadable: problem = file.problem; return false;
+        case Status::Corrupt: return recover("corrupt (" + file.problem + ")", existed, store::newestBackup(path_), problem);
         case Status::Empty:
             if (store::anyBackup(path_)) {
                 file.db.reset();

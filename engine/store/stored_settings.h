@@ -24,7 +24,7 @@ public:
     float getFloat(const std::string& key, float fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
 
-    void setInt(const std::string& key, int value);  // in memory until save()
+    void setInt(const std::string& key, int value);      // in memory until save()
     void setFloat(const std::string& key, float value);  // NaN is refused: SQLite would store NULL
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
@@ -45,8 +45,7 @@ public:
 
 private:
     bool connect(std::string& problem);
-    bool recover(const std::string& what, bool existed, const std::optional<store::Backup>& backup,
-                 std::string& problem);
+    bool recover(const std::string& what, bool existed, const std::optional<store::Backup>& backup, std::string& problem);
     void adopt(const store::Contents& file);
     void set(const std::string& key, store::Value value);
     bool commit();

@@ -12,8 +12,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 template <>
 struct eng::EnumNames<eng::ui::ImageType> {
-    static constexpr std::array values{std::pair{ui::ImageType::Simple, "Simple"},
-                                       std::pair{ui::ImageType::Sliced, "Sliced"},
+    static constexpr std::array values{std::pair{ui::ImageType::Simple, "Simple"}, std::pair{ui::ImageType::Sliced, "Sliced"},
                                        std::pair{ui::ImageType::Filled, "Filled"}};
 };
 

@@ -93,10 +93,10 @@ std::optional<Color> colorNamed(std::string_view value) {
         return Color{hex(1), hex(3), hex(5), value.size() == 9 ? hex(7) : 1.f};
     }
     static const std::pair<std::string_view, Color> names[] = {
-        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},    {"red", {1, 0, 0, 1}},
-        {"green", {0, 0.5f, 0, 1}},    {"lime", {0, 1, 0, 1}},     {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},           {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},        {"lime", {0, 1, 0, 1}},       {"blue", {0, 0, 1, 1}},
         {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
-        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},    {"magenta", {1, 0, 1, 1}}};
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},   {"cyan", {0, 1, 1, 1}},       {"magenta", {1, 0, 1, 1}}};
     for (const auto& [name, color] : names)
         if (name == value) return color;
     return std::nullopt;

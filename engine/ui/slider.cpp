@@ -20,9 +20,7 @@ void Slider::setValue(float v) {
     for (const Binding& b : bindings) b.run(*this, value_);
 }
 
-float Slider::normalizedValue() const {
-    return maxValue > minValue ? (value() - minValue) / (maxValue - minValue) : 0;
-}
+float Slider::normalizedValue() const { return maxValue > minValue ? (value() - minValue) / (maxValue - minValue) : 0; }
 
 void Slider::onLateFrame() {
     float t = normalizedValue();

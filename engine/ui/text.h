@@ -7,18 +7,27 @@
 #include "engine/core/describe.h"
 
 namespace eng::ui {
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 }  // namespace eng::ui
 
 template <>
 struct eng::EnumNames<eng::ui::TextAnchor> {
     using A = ui::TextAnchor;
-    static constexpr std::array values{
-        std::pair{A::UpperLeft, "UpperLeft"},   std::pair{A::UpperCenter, "UpperCenter"},
-        std::pair{A::UpperRight, "UpperRight"}, std::pair{A::MiddleLeft, "MiddleLeft"},
-        std::pair{A::MiddleCenter, "MiddleCenter"}, std::pair{A::MiddleRight, "MiddleRight"},
-        std::pair{A::LowerLeft, "LowerLeft"},   std::pair{A::LowerCenter, "LowerCenter"},
-        std::pair{A::LowerRight, "LowerRight"}};
+    static constexpr std::array values{std::pair{A::UpperLeft, "UpperLeft"},       std::pair{A::UpperCenter, "UpperCenter"},
+                                       std::pair{A::UpperRight, "UpperRight"},     std::pair{A::MiddleLeft, "MiddleLeft"},
+                                       std::pair{A::MiddleCenter, "MiddleCenter"}, std::pair{A::MiddleRight, "MiddleRight"},
+                                       std::pair{A::LowerLeft, "LowerLeft"},       std::pair{A::LowerCenter, "LowerCenter"},
+                                       std::pair{A::LowerRight, "LowerRight"}};
 };
 
 namespace eng::ui {

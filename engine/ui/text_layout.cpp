@@ -19,8 +19,8 @@ struct Line {
 };
 
 const Font& fontOf(const TextStyle& s) {
-    FontStyle style = s.bold ? (s.italic ? FontStyle::BoldItalic : FontStyle::Bold)
-                             : (s.italic ? FontStyle::Italic : FontStyle::Regular);
+    FontStyle style =
+        s.bold ? (s.italic ? FontStyle::BoldItalic : FontStyle::Bold) : (s.italic ? FontStyle::Italic : FontStyle::Regular);
     return Font::get(style);
 }
 

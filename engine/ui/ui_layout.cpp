@@ -11,8 +11,8 @@
 namespace eng::ui {
 
 Affine2 operator*(const Affine2& m, const Affine2& n) {
-    return {m.a * n.a + m.c * n.b,         m.b * n.a + m.d * n.b,         m.a * n.c + m.c * n.d,
-            m.b * n.c + m.d * n.d,         m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
+    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,          m.a * n.c + m.c * n.d,
+            m.b * n.c + m.d * n.d, m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
 }
 
 Affine2 Affine2::inverse() const {
@@ -37,8 +37,8 @@ namespace {
 
 // One axis of a rectangle inside its parent's span [lo, hi]: a stretched axis fills
 // the span between its anchors, a pinned one takes sizeDelta.
-void placeAxis(float lo, float hi, float anchorMin, float anchorMax, float pivot, float offset, float sizeDelta,
-               float& pivotAt, float& size) {
+void placeAxis(float lo, float hi, float anchorMin, float anchorMax, float pivot, float offset, float sizeDelta, float& pivotAt,
+               float& size) {
     float from = lo + (hi - lo) * anchorMin, to = lo + (hi - lo) * anchorMax;
     size = anchorMin == anchorMax ? sizeDelta : to - from;
     pivotAt = from + (to - from) * pivot + offset;
@@ -60,10 +60,10 @@ Placement place(const SceneObject& object, Vec2 parentMin, Vec2 parentMax) {
     Placement p;
     if (const auto* rt = object.getComponent<RectTransform>()) {
         p.pivot = rt->pivot;
-        placeAxis(parentMin.x, parentMax.x, rt->anchorMin.x, rt->anchorMax.x, p.pivot.x, rt->anchoredPosition.x,
-                  rt->sizeDelta.x, p.pivotAt.x, p.size.x);
-        placeAxis(parentMin.y, parentMax.y, rt->anchorMin.y, rt->anchorMax.y, p.pivot.y, rt->anchoredPosition.y,
-                  rt->sizeDelta.y, p.pivotAt.y, p.size.y);
+        placeAxis(parentMin.x, parentMax.x, rt->anchorMin.x, rt->anchorMax.x, p.pivot.x, rt->anchoredPosition.x, rt->sizeDelta.x,
+                  p.pivotAt.x, p.size.x);
+        placeAxis(parentMin.y, parentMax.y, rt->anchorMin.y, rt->anchorMax.y, p.pivot.y, rt->anchoredPosition.y, rt->sizeDelta.y,
+                  p.pivotAt.y, p.size.y);
     } else {
         p.size = parentMax - parentMin;
         p.pivotAt = parentMin + p.size * 0.5f;
@@ -138,8 +138,8 @@ std::vector<UiElement> layoutUi(const World& world, int screenWidth, int screenH
     std::vector<UiElement> out;
     for (Canvas* canvas : canvases) {
         float k = canvasScale(*canvas, screenWidth, screenHeight);
-        UiElement root{&canvas->object(), {k, 0, 0, -k, 0, static_cast<float>(screenHeight)}, {0, 0},
-                       {screenWidth / k, screenHeight / k}};
+        UiElement root{
+            &canvas->object(), {k, 0, 0, -k, 0, static_cast<float>(screenHeight)}, {0, 0}, {screenWidth / k, screenHeight / k}};
         out.push_back(root);
         const Transform& t = canvas->transform();
         for (std::size_t i = 0; i < t.childCount(); ++i) addTree(t.child(i).object(), root, out);

@@ -27,8 +27,7 @@ struct Patch {
 
 void drawPatch(const UiElement& e, const std::string& texture, const Patch& p, Color color, DrawList& out) {
     const Affine2& m = e.toScreen;
-    out.quad(texture,
-             {m.apply({p.min.x, p.max.y}), m.apply(p.max), m.apply({p.max.x, p.min.y}), m.apply(p.min)},
+    out.quad(texture, {m.apply({p.min.x, p.max.y}), m.apply(p.max), m.apply({p.max.x, p.min.y}), m.apply(p.min)},
              {p.uvMin, Vec2{p.uvMax.x, p.uvMin.y}, p.uvMax, Vec2{p.uvMin.x, p.uvMax.y}}, color);
 }
 
@@ -51,8 +50,8 @@ void drawSliced(const UiElement& e, const std::string& texture, Color color, Dra
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             drawPatch(e, texture,
-                      {{xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}},
-                      color, out);
+                      {{xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}}, color,
+                      out);
 }
 
 void drawBarFill(const UiElement& e, const Image& image, const std::string& texture, Color color, DrawList& out) {
@@ -96,9 +95,9 @@ void drawRadialFill(const UiElement& e, const Image& image, const std::string& t
     std::sort(angles.begin(), angles.end());
     for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
         Vec2 p0 = boundary(angles[i]), p1 = boundary(angles[i + 1]);
-        out.triangle(texture, {Vertex2D{e.toScreen.apply(c), uvAt(e, c), color},
-                               Vertex2D{e.toScreen.apply(p0), uvAt(e, p0), color},
-                               Vertex2D{e.toScreen.apply(p1), uvAt(e, p1), color}});
+        out.triangle(texture,
+                     {Vertex2D{e.toScreen.apply(c), uvAt(e, c), color}, Vertex2D{e.toScreen.apply(p0), uvAt(e, p0), color},
+                      Vertex2D{e.toScreen.apply(p1), uvAt(e, p1), color}});
     }
 }
 

@@ -289,9 +289,7 @@ void Firearm::playOn(eng::AudioSource& source, const eng::SoundRef& sound) {
     source.play();
 }
 
-void ShellFirearm::emitSmoke() {
-    eng::Ref<eng::ParticleSystem>(muzzlesmoke->getComponent<eng::ParticleSystem>())->emit(1);
-}
+void ShellFirearm::emitSmoke() { eng::Ref<eng::ParticleSystem>(muzzlesmoke->getComponent<eng::ParticleSystem>())->emit(1); }
 
 eng::Sequence ShellFirearm::shellOut(float delay) {
     co_await eng::wait(delay);

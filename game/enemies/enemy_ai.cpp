@@ -59,8 +59,8 @@ bool EnemyAI::obstacleWithin(eng::Vec3 direction, float distance) const {
 
 void EnemyAI::LookForTarget() {
     Move();
-    TargetFound = eng::Physics::raycast(transform().position(), transform().forward(), eng::PhysicsWorld::kInfinity,
-                                        WhatisPlayer);
+    TargetFound =
+        eng::Physics::raycast(transform().position(), transform().forward(), eng::PhysicsWorld::kInfinity, WhatisPlayer);
 }
 
 void EnemyAI::Move() {
@@ -117,10 +117,10 @@ void EnemyAI::RunToHide() {
 
 eng::Vec3 EnemyAI::ChooseDirection() {
     switch (eng::Random::current().range(0, 4)) {
-    case 0: return transform().forward();
-    case 1: return -transform().forward();
-    case 2: return transform().right();
-    default: return -transform().right();
+        case 0: return transform().forward();
+        case 1: return -transform().forward();
+        case 2: return transform().right();
+        default: return -transform().right();
     }
 }
 

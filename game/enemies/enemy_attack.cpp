@@ -14,9 +14,7 @@ namespace {
 float now() { return static_cast<float>(eng::Time::time()); }
 
 // Turns to face a point level with the own height, so enemies never lean.
-void faceFlat(eng::Transform& self, eng::Vec3 target) {
-    self.lookAt({target.x, self.position().y, target.z});
-}
+void faceFlat(eng::Transform& self, eng::Vec3 target) { self.lookAt({target.x, self.position().y, target.z}); }
 
 }  // namespace
 
@@ -33,9 +31,7 @@ void EnemyAttacker::onDisable() {
     EnemyMaster->EventEnemySetNavTarget.unsubscribe(this, &EnemyAttacker::SetAttackTarget);
 }
 
-bool EnemyAttacker::inRange() const {
-    return distance(MyTransform->position(), AttackTarget->position()) <= AttackRange;
-}
+bool EnemyAttacker::inRange() const { return distance(MyTransform->position(), AttackTarget->position()) <= AttackRange; }
 
 // The next check is stamped before the range test, so a target out of range is
 // looked at again only after AttackRate.

@@ -30,8 +30,7 @@ void Enemy_Detection::CarryOutDetection() {
     }
     // A seen player is announced at every search; one hidden before it counts as lost first.
     for (eng::Collider* c : found)
-        if (c->object().compareTag(GameManager_References::_PlayerTag) && CanPotentialTargetBeSeen(&c->transform()))
-            return;
+        if (c->object().compareTag(GameManager_References::_PlayerTag) && CanPotentialTargetBeSeen(&c->transform())) return;
 }
 
 bool Enemy_Detection::CanPotentialTargetBeSeen(eng::Ref<eng::Transform> PotentialTarget) {

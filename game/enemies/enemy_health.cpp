@@ -26,9 +26,7 @@ void placeOver(eng::SceneObject& marker, eng::Vec3 world) {
     marker.transform().setLocalPosition(eng::ui::localPositionAtScreenPoint(marker, {screen.x, screen.y}));
 }
 
-eng::ui::Slider* barSlider(const eng::Ref<eng::SceneObject>& bar) {
-    return bar ? bar->getComponent<eng::ui::Slider>() : nullptr;
-}
+eng::ui::Slider* barSlider(const eng::Ref<eng::SceneObject>& bar) { return bar ? bar->getComponent<eng::ui::Slider>() : nullptr; }
 
 }  // namespace
 

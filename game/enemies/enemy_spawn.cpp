@@ -27,10 +27,11 @@ void Enemy_Spawn::onStart() {
 const eng::SceneObject& Enemy_Spawn::pickTemplate() const {
     const auto& all = LevelManager::instance->AllZombies;
     if (ZombiesIndexs.empty()) throw std::out_of_range("ZombiesIndexs is empty: no enemy template to spawn");
-    const int index = ZombiesIndexs[static_cast<std::size_t>(eng::Random::current().range(0, static_cast<int>(ZombiesIndexs.size())))];
+    const int index =
+        ZombiesIndexs[static_cast<std::size_t>(eng::Random::current().range(0, static_cast<int>(ZombiesIndexs.size())))];
     if (index < 0 || index >= static_cast<int>(all.size()) || !all[static_cast<std::size_t>(index)])
-        throw std::out_of_range("ZombiesIndexs entry " + std::to_string(index) +
-                                " names no enemy template: AllZombies holds " + std::to_string(all.size()));
+        throw std::out_of_range("ZombiesIndexs entry " + std::to_string(index) + " names no enemy template: AllZombies holds " +
+                                std::to_string(all.size()));
     return *all[static_cast<std::size_t>(index)];
 }
 

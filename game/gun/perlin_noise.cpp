@@ -50,7 +50,8 @@ float perlinNoise(float x, float y) {
     float u = fade(x), v = fade(y);
     int aa = p[p[xi] + yi], ab = p[p[xi] + yi + 1], ba = p[p[xi + 1] + yi], bb = p[p[xi + 1] + yi + 1];
     auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
-    float n = mix(mix(gradient(aa, x, y), gradient(ba, x - 1, y), u), mix(gradient(ab, x, y - 1), gradient(bb, x - 1, y - 1), u), v);
+    float n =
+        mix(mix(gradient(aa, x, y), gradient(ba, x - 1, y), u), mix(gradient(ab, x, y - 1), gradient(bb, x - 1, y - 1), u), v);
     return (n + 1) / 2;
 }
 

@@ -4,9 +4,7 @@
 
 namespace rotline {
 
-void Animationwork::onEnable() {
-    eng::Tweens::current().scale(transform(), eng::Vec3::one(), 0.7f).ease(eng::Ease::OutBounce);
-}
+void Animationwork::onEnable() { eng::Tweens::current().scale(transform(), eng::Vec3::one(), 0.7f).ease(eng::Ease::OutBounce); }
 
 void Animationwork::onDisable() {
     // A paused bounce would never resume (the next showing starts a fresh one), so it

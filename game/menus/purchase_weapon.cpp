@@ -52,7 +52,8 @@ void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
     PlaySound();
     if (!pay(*WeaponId, [&](Preferences&) { Setcorrect(WeaponId); })) return;
     showCash();
-    auto* entry = WeaponId->transform().parent() ? WeaponId->transform().parent()->object().getComponent<MyReferences>() : nullptr;
+    auto* entry =
+        WeaponId->transform().parent() ? WeaponId->transform().parent()->object().getComponent<MyReferences>() : nullptr;
     if (entry) {
         entry->EquipBtn->setActive(true);
         entry->TickButton->setActive(true);

@@ -10,8 +10,8 @@
 #include "engine/core/transform.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/character_controller.h"
-#include "engine/physics/primitive_colliders.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/platform/quit.h"
 #include "engine/ui/ui_taps.h"
 #include "game/arsenal/pickups.h"
@@ -47,13 +47,13 @@ constexpr float kGroupRadius = 3.5f;
 constexpr float kThrowMin = 6, kThrowMax = 25;
 constexpr int kGroupSize = 3;
 constexpr double kGrenadePause = 3;
-constexpr double kStrafeSwing = 1.5;    // seconds each way
-constexpr double kReplan = 0.5;         // seconds a route is followed before planning again
+constexpr double kStrafeSwing = 1.5;  // seconds each way
+constexpr double kReplan = 0.5;       // seconds a route is followed before planning again
 constexpr float kCornerReached = 0.6f;
 constexpr double kStuckWindow = 1;
 constexpr float kStuckDistance = 0.3f;
 constexpr int kLowAmmo = 30;
-constexpr float kScanTurn = 0.15f;      // "Mouse X" while looking round for something to do
+constexpr float kScanTurn = 0.15f;  // "Mouse X" while looking round for something to do
 
 float degrees(float radians) { return radians * eng::kRadToDeg; }
 
@@ -79,8 +79,7 @@ Enemy_Health* enemyHit(const eng::RaycastHit& hit) {
 }
 
 // The first thing a ray meets past the player's own body, which holds the eye.
-bool firstHitPastPlayer(eng::Vec3 from, eng::Vec3 direction, float range, const eng::Transform& player,
-                        eng::RaycastHit& hit) {
+bool firstHitPastPlayer(eng::Vec3 from, eng::Vec3 direction, float range, const eng::Transform& player, eng::RaycastHit& hit) {
     direction = direction.normalized();
     for (int tries = 0; tries < 3 && range > 0; ++tries) {
         if (!eng::Physics::raycast(from, direction, hit, range)) return false;
@@ -96,8 +95,7 @@ bool firstHitPastPlayer(eng::Vec3 from, eng::Vec3 direction, float range, const 
 eng::Vec3 chestOf(const Enemy_Health& h) {
     if (auto* c = h.getComponent<eng::CapsuleCollider>(); c && c->enabled()) {
         eng::Bounds b = c->bounds();
-        if (b.max.y > b.min.y)
-            return {(b.min.x + b.max.x) / 2, eng::lerp(b.min.y, b.max.y, 0.65f), (b.min.z + b.max.z) / 2};
+        if (b.max.y > b.min.y) return {(b.min.x + b.max.x) / 2, eng::lerp(b.min.y, b.max.y, 0.65f), (b.min.z + b.max.z) / 2};
     }
     return h.transform().position() + eng::Vec3::up() * 1.3f;
 }
@@ -169,8 +167,7 @@ void AutoplayBot::noteKills() {
     // Several may fall in one frame; each line shows the cash as it stood after that kill.
     const int reward = LevelManager::instance ? LevelManager::instance->ZombieKillReawrd : 0;
     const int cash = Preferences::Instance().Cash();
-    for (int i = fallen - 1; i >= 0; --i)
-        logLine("autoplay: kill %d: +%d cash (cash %d)", ++kills_, reward, cash - reward * i);
+    for (int i = fallen - 1; i >= 0; --i) logLine("autoplay: kill %d: +%d cash (cash %d)", ++kills_, reward, cash - reward * i);
     for (Enemy_Health* h : eng::enabledInScenes<Enemy_Health>(eng::World::current()))
         if (isLivingEnemy(h) && std::find(living_.begin(), living_.end(), h) == living_.end()) living_.emplace_back(h);
 }
@@ -304,8 +301,7 @@ bool AutoplayBot::fetchSupplies(eng::InputState& state, playercontroller& player
 }
 
 // Along the navmesh when there is one, else straight; looking where it goes when asked.
-void AutoplayBot::walkTo(eng::InputState& state, playercontroller& player, const View& view, eng::Vec3 goal,
-                         bool lookAlong) {
+void AutoplayBot::walkTo(eng::InputState& state, playercontroller& player, const View& view, eng::Vec3 goal, bool lookAlong) {
     const eng::Vec3 body = player.transform().position();
     const double now = eng::Time::time();
     if (routeTime_ < 0 || now - routeTime_ > kReplan || distance(goal, routeGoal_) > 1) {
@@ -335,8 +331,7 @@ void AutoplayBot::lookAt(eng::InputState& state, playercontroller& player, const
     const float yawTurn = wrap180(view.yaw - lastYaw_);
     const float pitchTurn = view.pitch - lastPitch_;
     state.axes["Mouse X"] = std::clamp((kTurnGain * yawError - kTurnDamping * yawTurn) / sensitivity(yawLook), -1.0f, 1.0f);
-    state.axes["Mouse Y"] =
-        std::clamp((kTurnGain * pitchError - kTurnDamping * pitchTurn) / sensitivity(pitchLook), -1.0f, 1.0f);
+    state.axes["Mouse Y"] = std::clamp((kTurnGain * pitchError - kTurnDamping * pitchTurn) / sensitivity(pitchLook), -1.0f, 1.0f);
 }
 
 // The controller walks along the camera's heading: "Vertical" ahead, "Horizontal" to the right.

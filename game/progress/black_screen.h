@@ -11,9 +11,7 @@ public:
     void onFrame() override { invoke("off", 2); }
     void off();
 
-    static void describe(eng::Describe<BlackScreen>& d) {
-        d.field("Audio", &BlackScreen::Audio).op("off", &BlackScreen::off);
-    }
+    static void describe(eng::Describe<BlackScreen>& d) { d.field("Audio", &BlackScreen::Audio).op("off", &BlackScreen::off); }
 };
 
 }  // namespace rotline

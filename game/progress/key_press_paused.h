@@ -6,10 +6,10 @@ namespace rotline {
 // Number keys that set the time scale: freeze, very slow, slow, normal.
 class KeyPressPaused : public eng::Component {
 public:
-    int motionSlow0 = 55;  // digit 7
-    int motionSlow1 = 56;  // digit 8
-    int motionMedium = 57; // digit 9
-    int motionFast = 48;   // digit 0
+    int motionSlow0 = 55;   // digit 7
+    int motionSlow1 = 56;   // digit 8
+    int motionMedium = 57;  // digit 9
+    int motionFast = 48;    // digit 0
 
     void onFrame() override;
 

@@ -59,12 +59,11 @@ nlohmann::json readJson(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
-    for (const char* args : {"--frobnicate", "--seconds", "--seconds -3", "--frames 2.5", "--level 0",
-                             "--fixed-dt 0.5", "--seconds 1 --frames 3", "--input-script /nonexistent.json",
-                             "--screenshot shot.png", "--at 2", "--at -1 --screenshot shot.png", "--width 10",
-                             "--height big", "--headless --screenshot shot.png --at 1", "--ads loud",
-                             "--promo-feed ftp://example.com/feed",
-                             "--autoplay --input-script tour.json"}) {
+    for (const char* args :
+         {"--frobnicate", "--seconds", "--seconds -3", "--frames 2.5", "--level 0", "--fixed-dt 0.5", "--seconds 1 --frames 3",
+          "--input-script /nonexistent.json", "--screenshot shot.png", "--at 2", "--at -1 --screenshot shot.png", "--width 10",
+          "--height big", "--headless --screenshot shot.png --at 1", "--ads loud", "--promo-feed ftp://example.com/feed",
+          "--autoplay --input-script tour.json"}) {
         Outcome run = rotline(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << ": " << run.output;
@@ -102,7 +101,7 @@ TEST(CommandLine, AFreshRunGrantsTheFirstRunAndEndsOnTheMainMenu) {
     testing_support::TempDir data;
     auto dump = data.path() / "dump.json";
     Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 6 --data-dir " + data.path().string() + " --dump " +
-                      dump.string() + " --log " + (data.path() / "run.log").string());
+                          dump.string() + " --log " + (data.path() / "run.log").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("info: loaded scene Splash"), std::string::npos);
     EXPECT_NE(run.output.find("info: loaded scene MainMenu"), std::string::npos);
@@ -130,8 +129,8 @@ TEST(CommandLine, LevelIsStoredBeforeTheFirstSceneAndScriptedTapsPressButtons) {
             "onClick": [{"target": "/Ui#GameUiManager", "op": "quitButtonPressed"}]}]}]})";
     auto script = data.path() / "tap.json";
     std::ofstream(script) << R"([{"t": 0.5, "click": "/Quit"}])";
-    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 1 --level 3 --scene " + scene.string() +
-                          " --data-dir " + data.path().string() + " --input-script " + script.string());
+    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 1 --level 3 --scene " + scene.string() + " --data-dir " +
+                          data.path().string() + " --input-script " + script.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("t=0.500 info: loaded scene scene2"), std::string::npos) << run.output;
     EXPECT_EQ(storedInt(data.path() / "settings.db", "level"), 3);
@@ -153,9 +152,9 @@ TEST(CommandLine, TheBuiltInPlayerTapsFromTheSplashThroughTheMenuIntoLevelOne) {
     Outcome run = rotline("--headless --autoplay --fixed-dt 0.02 --seconds 16 --data-dir " + data.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::size_t at = 0;
-    for (const char* line : {"loaded scene MainMenu", "info: autoplay: tap /Canvas/MainMenu/Play",
-                             "info: autoplay: tap op:btn_Play", "info: autoplay: tap /Canvas/panelLevel/Grid/Level1",
-                             "loaded scene LoadingScene", "loaded scene GamePlay"}) {
+    for (const char* line :
+         {"loaded scene MainMenu", "info: autoplay: tap /Canvas/MainMenu/Play", "info: autoplay: tap op:btn_Play",
+          "info: autoplay: tap /Canvas/panelLevel/Grid/Level1", "loaded scene LoadingScene", "loaded scene GamePlay"}) {
         at = run.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " in order in:\n" << run.output;
     }
@@ -171,11 +170,11 @@ TEST(CommandLine, OnADesktopTheGamesSoundsGoOutThroughTheAudioDevice) {
     testing_support::TempDir data;
     const auto wav = data.path() / "speakers.wav";
     std::ofstream(data.path() / "alsoft.conf") << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n"
-                                                << "[wave]\nfile=" << wav.string() << "\n";
-    Outcome run = rotline("--data-dir " + data.path().string() + " --fixed-dt 0.02 --scene GamePlay --level 1 --autoplay --seconds 8",
-                          // The desktop's system libraries (D-Bus) keep a little memory to the end.
-                          "DISPLAY=" + display.display() + " ASAN_OPTIONS=detect_leaks=0 ALSOFT_CONF=" +
-                              (data.path() / "alsoft.conf").string());
+                                               << "[wave]\nfile=" << wav.string() << "\n";
+    Outcome run = rotline(
+        "--data-dir " + data.path().string() + " --fixed-dt 0.02 --scene GamePlay --level 1 --autoplay --seconds 8",
+        // The desktop's system libraries (D-Bus) keep a little memory to the end.
+        "DISPLAY=" + display.display() + " ASAN_OPTIONS=detect_leaks=0 ALSOFT_CONF=" + (data.path() / "alsoft.conf").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("null output"), std::string::npos) << run.output;
 
@@ -185,7 +184,8 @@ TEST(CommandLine, OnADesktopTheGamesSoundsGoOutThroughTheAudioDevice) {
     ASSERT_NE(samples, std::string::npos) << "no sound was written";
     int loudest = 0;
     for (std::size_t i = samples + 8; i + 1 < bytes.size(); i += 2) {
-        auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        auto sample =
+            static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
         loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
     }
     EXPECT_GT(loudest, 1000) << "footsteps and shots should be clearly heard";

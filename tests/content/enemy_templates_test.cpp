@@ -41,7 +41,8 @@ nlohmann::json levelWith(const std::string& enemy, float distance) {
             "DamageImage": "/TouchControlRig/TouchCanvas/Damage#Image" } ] },
       { "name": "Level", "components": [ { "type": "NavMeshSurface" } ], "children": [
           { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [60, 1, 60] } ] },
-          { "template": "enemies/)" + enemy + R"(", "position": [0, 0, )" + std::to_string(distance) + R"(],
+          { "template": "enemies/)" +
+                                 enemy + R"(", "position": [0, 0, )" + std::to_string(distance) + R"(],
             "rotation": [0, 180, 0] } ] }
     ] })");
 }
@@ -54,14 +55,14 @@ struct PlayerHurt : eng::Component {
 struct EnemyCase {
     const char* file;
     const char* root;
-    float distance;         // from the player, where the level places it
-    bool shoots;            // hurts the player from range rather than up close
-    int shotsToKillAt40;    // hit-scan shots of a mid-range gun
+    float distance;       // from the player, where the level places it
+    bool shoots;          // hurts the player from range rather than up close
+    int shotsToKillAt40;  // hit-scan shots of a mid-range gun
 };
 
 const EnemyCase kEnemies[] = {
-    {"walker", "Walker", 8, false, 3},  {"runner", "Runner", 8, false, 2},   {"zombiefat", "zombiefat", 8, false, 10},
-    {"boss", "Boss", 10, false, 38},    {"stress", "Stress", 8, false, 3},   {"soldier", "Soldier", 24, true, 3},
+    {"walker", "Walker", 8, false, 3}, {"runner", "Runner", 8, false, 2}, {"zombiefat", "zombiefat", 8, false, 10},
+    {"boss", "Boss", 10, false, 38},   {"stress", "Stress", 8, false, 3}, {"soldier", "Soldier", 24, true, 3},
 };
 
 float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }

@@ -14,7 +14,6 @@
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_take_damage.h"
 #include "game/health/player_health.h"
-#include "game/health/player_health.h"
 #include "game/player/autoplay_bot.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/level_complete.h"

@@ -60,8 +60,8 @@ struct HudLevel {
     bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
     std::vector<std::string> shownPanels() {
         std::vector<std::string> out;
-        for (const char* p : {"pnGamePlay", "pnLevelComplete", "pnGameOver", "pnPause", "PnAmmo", "Pnthanks", "pnfailed",
-                              "pnPleaseWait"})
+        for (const char* p :
+             {"pnGamePlay", "pnLevelComplete", "pnGameOver", "pnPause", "PnAmmo", "Pnthanks", "pnfailed", "pnPleaseWait"})
             if (shown(std::string("/LevelPanels/") + p)) out.push_back(p);
         return out;
     }
@@ -97,13 +97,20 @@ TEST(LevelHud, EveryPanelButtonCallsItsLevelControllerOperation) {
         const char* op;
     };
     const Case cases[] = {
-        {"pnGamePlay/Pause", "btn_pause"},           {"pnPause/Card/Resume", "btn_resume"},
-        {"pnPause/Card/Replay", "btn_Replay"},       {"pnPause/Card/MainMenu", "btn_MainMenu"},
-        {"pnLevelComplete/Card/nextButton", "btn_Next"}, {"pnLevelComplete/Card/Replay", "btn_Replay"},
-        {"pnLevelComplete/Card/MainMenu", "btn_MainMenu"}, {"pnGameOver/Card/Replay", "btn_Replay"},
-        {"pnGameOver/Card/MainMenu", "btn_MainMenu"}, {"PnAmmo/Card/Video", "btn_video"},
-        {"PnAmmo/Card/MainMenu", "btn_MainMenu"},    {"Pnthanks/Card/Resume", "btn_resume2"},
-        {"pnfailed/Card/Retry", "btn_video"},        {"pnfailed/Card/MainMenu", "btn_MainMenu"},
+        {"pnGamePlay/Pause", "btn_pause"},
+        {"pnPause/Card/Resume", "btn_resume"},
+        {"pnPause/Card/Replay", "btn_Replay"},
+        {"pnPause/Card/MainMenu", "btn_MainMenu"},
+        {"pnLevelComplete/Card/nextButton", "btn_Next"},
+        {"pnLevelComplete/Card/Replay", "btn_Replay"},
+        {"pnLevelComplete/Card/MainMenu", "btn_MainMenu"},
+        {"pnGameOver/Card/Replay", "btn_Replay"},
+        {"pnGameOver/Card/MainMenu", "btn_MainMenu"},
+        {"PnAmmo/Card/Video", "btn_video"},
+        {"PnAmmo/Card/MainMenu", "btn_MainMenu"},
+        {"Pnthanks/Card/Resume", "btn_resume2"},
+        {"pnfailed/Card/Retry", "btn_video"},
+        {"pnfailed/Card/MainMenu", "btn_MainMenu"},
     };
     for (const Case& c : cases) {
         auto* button = h.find(std::string("/LevelPanels/") + c.button).getComponent<eng::ui::Button>();

@@ -111,8 +111,7 @@ std::vector<const eng::SceneObject*> enemiesIn(const eng::Scene& scene) {
 
 TEST_P(Levels, PlaysWithoutAnErrorAndEveryEnemyCanBeWalkedToFromTheSpawnPoint) {
     eng::SceneObject& level = start(GetParam());
-    for (const auto& line : t.log().lines())
-        EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
+    for (const auto& line : t.log().lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
     ASSERT_TRUE(nav().hasNavMesh());
 
     eng::SceneObject* spawn = level.find("SpawnPoint");

@@ -55,11 +55,12 @@ TEST(ShippedSounds, AreAllDifferent) {
 }
 
 TEST(ShippedSounds, CoverWhatTheGamePlays) {
-    for (const char* name : {"shot_pistol", "shot_rifle", "shot_shotgun", "shot_sniper", "shot_smg", "shot_minigun",
-                             "shot_rocket", "shot_crossbow", "shot_bow", "reload_mag_out", "reload_mag_in",
-                             "reload_cock", "reload_shell", "empty_click", "pump", "bolt", "explosion_1", "explosion_2",
-                             "explosion_3", "ricochet", "shell_drop_1", "footsteps_walk", "footsteps_run",
-                             "footsteps_crouch", "ladder_climb", "jump", "hurt_1", "zombie_groan_1", "zombie_hit_1",
-                             "door", "chainsaw", "flame_loop", "minigun_servo", "ui_click", "pickup", "typing_1"})
+    for (const char* name :
+         {"shot_pistol",  "shot_rifle",    "shot_shotgun",  "shot_sniper",    "shot_smg",      "shot_minigun",
+          "shot_rocket",  "shot_crossbow", "shot_bow",      "reload_mag_out", "reload_mag_in", "reload_cock",
+          "reload_shell", "empty_click",   "pump",          "bolt",           "explosion_1",   "explosion_2",
+          "explosion_3",  "ricochet",      "shell_drop_1",  "footsteps_walk", "footsteps_run", "footsteps_crouch",
+          "ladder_climb", "jump",          "hurt_1",        "zombie_groan_1", "zombie_hit_1",  "door",
+          "chainsaw",     "flame_loop",    "minigun_servo", "ui_click",       "pickup",        "typing_1"})
         EXPECT_TRUE(std::filesystem::exists(eng::contentDir() / "sounds" / (std::string(name) + ".json"))) << name;
 }

@@ -92,9 +92,7 @@ void HttpServer::serve(const std::string& path, CannedResponse response) {
     routes_[path] = std::move(response);
 }
 
-std::string HttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string HttpServer::url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 int HttpServer::requestsFor(const std::string& path) const {
     std::lock_guard lock(mutex_);

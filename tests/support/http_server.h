@@ -12,10 +12,10 @@ namespace testing_support {
 struct CannedResponse {
     int status = 200;
     std::string body;
-    std::string location;            // sent as Location (redirects)
-    bool chunked = false;            // the body in chunks, with no length announced
-    std::size_t repeatBody = 1;      // the body sent this many times (huge bodies)
-    int msPerByte = 0;               // a slow body: one byte at a time
+    std::string location;        // sent as Location (redirects)
+    bool chunked = false;        // the body in chunks, with no length announced
+    std::size_t repeatBody = 1;  // the body sent this many times (huge bodies)
+    int msPerByte = 0;           // a slow body: one byte at a time
 
     static CannedResponse ok(std::string body, std::size_t times = 1);
     static CannedResponse chunks(std::string piece, std::size_t times);

@@ -7,7 +7,8 @@ TEST(AnimationCurves, PassThroughTheirKeysAndHoldBeyondThem) {
     struct Case {
         float time, value;
     };
-    for (Case c : {Case{-1, 1}, Case{0, 1}, Case{1, 3}, Case{2, 2}, Case{5, 2}}) EXPECT_FLOAT_EQ(curve.evaluate(c.time), c.value) << c.time;
+    for (Case c : {Case{-1, 1}, Case{0, 1}, Case{1, 3}, Case{2, 2}, Case{5, 2}})
+        EXPECT_FLOAT_EQ(curve.evaluate(c.time), c.value) << c.time;
 }
 
 TEST(AnimationCurves, ThroughTwoKeysAreStraightLines) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "anim_test.h"
 #include "engine/anim/animator.h"
 #include "engine/core/registry.h"
-#include "anim_test.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -26,8 +26,11 @@ std::shared_ptr<const eng::Controller> controller(const nlohmann::json& document
 const nlohmann::json kEnemy = {
     {"parameters", {{"walking", "bool"}, {"attack", "trigger"}, {"die", "trigger"}, {"speed", "float"}}},
     {"entry", "idle"},
-    {"states", {{"idle", {{"clip", "idle"}}}, {"walk", {{"clip", "walk"}, {"speed", 2}}}, {"attack", {{"clip", "attack"}}},
-                {"die", {{"clip", "die"}}}}},
+    {"states",
+     {{"idle", {{"clip", "idle"}}},
+      {"walk", {{"clip", "walk"}, {"speed", 2}}},
+      {"attack", {{"clip", "attack"}}},
+      {"die", {{"clip", "die"}}}}},
     {"transitions",
      {{{"from", "idle"}, {"to", "walk"}, {"when", {{{"param", "walking"}}}}, {"blend", 0.2}},
       {{"from", "walk"}, {"to", "idle"}, {"when", {{{"param", "walking"}, {"is", false}}}}, {"blend", 0}},

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "anim_test.h"
 #include "engine/anim/animation.h"
 #include "engine/core/registry.h"
-#include "anim_test.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -145,9 +145,8 @@ TEST_F(ClipAnimation, FiresEachEventOncePerPassAtAnySpeed) {
         int hits;
     };
     const Case cases[] = {
-        {"once", 0.25f, 1, 2, 1},   {"once", 0, 1, 2, 1},       {"once", 0.5f, 1, 2, 1},
-        {"loop", 0.25f, 1, 1.6f, 3}, {"loop", 0, 1, 1.6f, 4},    {"loop", 0.25f, 60, 1, 120},
-        {"clamp", 0.5f, 1, 3, 1},
+        {"once", 0.25f, 1, 2, 1}, {"once", 0, 1, 2, 1},        {"once", 0.5f, 1, 2, 1},  {"loop", 0.25f, 1, 1.6f, 3},
+        {"loop", 0, 1, 1.6f, 4},  {"loop", 0.25f, 60, 1, 120}, {"clamp", 0.5f, 1, 3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.wrap << " event at " << c.eventTime << " speed " << c.speed);

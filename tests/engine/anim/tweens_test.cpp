@@ -30,7 +30,11 @@ TEST_F(Tweens, ReachTheirEndValueExactlyAtTheirDurationAndCompleteOnce) {
         float halfway, end;
     };
     const Case cases[] = {
-        {"scale", [&] { return tweens.scale(transform, {3, 3, 3}, 1); }, [&] { return transform.localScale().y; }, 2, 3},
+        {"scale",
+         [&] {
+             return tweens.scale(transform, {3, 3, 3}, 1);
+         },
+         [&] { return transform.localScale().y; }, 2, 3},
         {"alpha", [&] { return tweens.alpha(image, 0.2f, 1); }, [&] { return image.color.a; }, 0.6f, 0.2f},
         {"fill", [&] { return tweens.fill(image, 0.3f, 1); }, [&] { return image.fillAmount(); }, 0.65f, 0.3f},
         {"value", [&] { return tweens.value(panel, 10, -4, 1, [&](float v) { seen = v; }); }, [&] { return seen; }, 3, -4},

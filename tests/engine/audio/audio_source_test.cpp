@@ -144,10 +144,9 @@ TEST_F(AudioSources, FallSilentWhenTheirObjectIsDeactivatedOrDestroyed) {
 
 TEST_F(AudioSources, PlayOnAwakeFromAScene) {
     std::vector<std::string> errors;
-    auto scene = eng::readScene(
-        nlohmann::json::parse(R"({"objects": [{"name": "Radio", "components": [
+    auto scene = eng::readScene(nlohmann::json::parse(R"({"objects": [{"name": "Radio", "components": [
             {"type": "AudioSource", "clip": "sound:zombie_groan_1", "loop": true}]}]})"),
-        "radio.json", errors);
+                                "radio.json", errors);
     ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front());
     t.world().addScene(std::move(scene));
     t.run(3);
@@ -156,9 +155,10 @@ TEST_F(AudioSources, PlayOnAwakeFromAScene) {
 
 TEST_F(AudioSources, AnUnknownSoundIsRefusedWhenTheSceneLoads) {
     std::vector<std::string> errors;
-    auto scene = eng::readScene(
-        nlohmann::json::parse(R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "sound:nope"}]}]})"),
-        "radio.json", errors);
+    auto scene =
+        eng::readScene(nlohmann::json::parse(
+                           R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "sound:nope"}]}]})"),
+                       "radio.json", errors);
     EXPECT_FALSE(scene);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("radio.json: /objects/0/components/0/clip: unknown sound 'nope'"), std::string::npos)

@@ -33,7 +33,8 @@ TEST(SoundRecipes, AreRefusedWithTheFileAndJsonPathOfEachFault) {
         {R"({"length": 1, "layers": [{"wave": "sine", "freq": [440]}]})", "test.json: /layers/0/freq:"},
         {R"({"length": 1, "layers": [{"wave": "noise", "at": 2}]})", "test.json: /layers/0/at:"},
         {R"({"length": 1, "layers": [{"wave": "noise", "echo": 2}]})", "test.json: /layers/0/echo: unknown key"},
-        {R"({"length": 1, "layers": [{"wave": "noise", "tremolo": {"rate": 5, "depth": 3}}]})", "test.json: /layers/0/tremolo/depth:"},
+        {R"({"length": 1, "layers": [{"wave": "noise", "tremolo": {"rate": 5, "depth": 3}}]})",
+         "test.json: /layers/0/tremolo/depth:"},
         {R"({"length": 1, "peak": 1.5, "layers": [{"wave": "noise"}]})", "test.json: /peak:"},
     };
     for (const Case& c : cases) {
@@ -47,7 +48,8 @@ TEST(SoundRecipes, AreRefusedWithTheFileAndJsonPathOfEachFault) {
 TEST(SoundRecipes, ComeOutAtTheirPeakHoweverLoudTheLayersAdd) {
     std::vector<std::string> errors;
     auto loud = make(R"({"length": 0.5, "layers": [{"wave": "square", "freq": 100, "gain": 4},
-                                                   {"wave": "noise", "gain": 4}]})", errors);
+                                                   {"wave": "noise", "gain": 4}]})",
+                     errors);
     auto soft = make(R"({"length": 0.5, "peak": 0.3, "layers": [{"wave": "sine", "freq": 300, "gain": 0.01}]})", errors);
     ASSERT_TRUE(loud && soft);
     EXPECT_NEAR(peak(*loud), 0.8f, 1e-5);

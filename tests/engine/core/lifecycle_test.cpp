@@ -4,9 +4,9 @@
 #include "support/test_world.h"
 #include "trace.h"
 
+using testing_support::TestWorld;
 using testing_support::trace;
 using testing_support::Tracer;
-using testing_support::TestWorld;
 using Trace = std::vector<std::string>;
 
 namespace {

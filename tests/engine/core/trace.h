@@ -14,7 +14,7 @@ inline std::vector<std::string>& trace() {
 }
 
 struct Tracer : eng::Component {
-    std::string label;  // the object's name when empty
+    std::string label;    // the object's name when empty
     bool frames = false;  // also trace the per-frame hooks
 
     static void describe(eng::Describe<Tracer>& d) { d.field("label", &Tracer::label).op("ping", &Tracer::ping); }

@@ -109,8 +109,8 @@ TEST_F(Input, KeepThePointerWhereItWasLastReportedAndEdgeItsButtons) {
 
 TEST(InputKeys, UseTheCodesTheGameStores) {
     const std::pair<const char*, int> names[] = {
-        {"Backspace", 8}, {"Return", 13}, {"Escape", 27}, {"Space", 32},   {"Alpha0", 48},    {"7", 55},
-        {"Alpha9", 57},   {"A", 97},      {"Z", 122},     {"UpArrow", 273}, {"LeftArrow", 276}, {"F1", 282},
+        {"Backspace", 8}, {"Return", 13},     {"Escape", 27},       {"Space", 32},    {"Alpha0", 48},     {"7", 55},
+        {"Alpha9", 57},   {"A", 97},          {"Z", 122},           {"UpArrow", 273}, {"LeftArrow", 276}, {"F1", 282},
         {"F12", 293},     {"LeftShift", 304}, {"LeftControl", 306}, {"LeftAlt", 308},
     };
     for (const auto& [name, code] : names) {

@@ -67,8 +67,8 @@ TEST_F(DesktopInput, MapsKeysToTheGamesButtons) {
         std::vector<const char*> buttons;
     };
     const Case cases[] = {
-        {SDLK_LSHIFT, {"Fire2"}},  {SDLK_RSHIFT, {"Fire2"}},  {SDLK_SPACE, {"Jump"}},
-        {SDLK_c, {"Crouch", "C"}}, {SDLK_r, {"Reload"}},      {SDLK_g, {"ThrowGrenade", "ThrowObject"}},
+        {SDLK_LSHIFT, {"Fire2"}},    {SDLK_RSHIFT, {"Fire2"}},  {SDLK_SPACE, {"Jump"}},
+        {SDLK_c, {"Crouch", "C"}},   {SDLK_r, {"Reload"}},      {SDLK_g, {"ThrowGrenade", "ThrowObject"}},
         {SDLK_v, {"Melee", "Mlee"}}, {SDLK_TAB, {"Inventory"}}, {SDLK_e, {"Action"}},
     };
     for (const Case& c : cases) {
@@ -88,9 +88,9 @@ TEST_F(DesktopInput, MapsKeysToTheGamesButtons) {
 }
 
 TEST_F(DesktopInput, ReportsKeyCodes) {
-    const std::pair<SDL_Keycode, eng::Key> cases[] = {{SDLK_ESCAPE, eng::Key::Escape}, {SDLK_7, eng::Key::Alpha7},
-                                                      {SDLK_q, eng::Key::Q},           {SDLK_F5, eng::Key::F5},
-                                                      {SDLK_LEFT, eng::Key::LeftArrow}, {SDLK_LSHIFT, eng::Key::LeftShift}};
+    const std::pair<SDL_Keycode, eng::Key> cases[] = {
+        {SDLK_ESCAPE, eng::Key::Escape}, {SDLK_7, eng::Key::Alpha7},       {SDLK_q, eng::Key::Q},
+        {SDLK_F5, eng::Key::F5},         {SDLK_LEFT, eng::Key::LeftArrow}, {SDLK_LSHIFT, eng::Key::LeftShift}};
     for (auto [sdl, key] : cases) {
         send(keyEvent(sdl, true));
         t.frames(1);
@@ -107,8 +107,13 @@ TEST_F(DesktopInput, MovesWithWasdOrTheArrows) {
         float horizontal, vertical;
     };
     const Case cases[] = {
-        {{SDLK_w}, 0, 1},          {{SDLK_s}, 0, -1},    {{SDLK_a}, -1, 0},       {{SDLK_d}, 1, 0},
-        {{SDLK_UP, SDLK_RIGHT}, 1, 1}, {{SDLK_a, SDLK_d}, 0, 0}, {{SDLK_LEFT, SDLK_DOWN}, -1, -1},
+        {{SDLK_w}, 0, 1},
+        {{SDLK_s}, 0, -1},
+        {{SDLK_a}, -1, 0},
+        {{SDLK_d}, 1, 0},
+        {{SDLK_UP, SDLK_RIGHT}, 1, 1},
+        {{SDLK_a, SDLK_d}, 0, 0},
+        {{SDLK_LEFT, SDLK_DOWN}, -1, -1},
     };
     for (const Case& c : cases) {
         for (SDL_Keycode k : c.held) send(keyEvent(k, true));

@@ -46,7 +46,7 @@ TEST_F(Agents, AnAgentWalksToItsDestinationAndStopsAtItsStoppingDistance) {
 
 TEST_F(Agents, AnAgentWalksAroundAnObstacleAndTurnsToFaceItsWay) {
     eng::NavMeshAgent& a = agent({0, 0, 0});
-    ASSERT_TRUE(a.setDestination({6, 0, 0}));  // the crate stands between, at x 2..4
+    ASSERT_TRUE(a.setDestination({6, 0, 0}));     // the crate stands between, at x 2..4
     EXPECT_NEAR(a.remainingDistance(), 6, 0.1f);  // straight while the path is pending
     t.frames(3);
     EXPECT_GT(a.remainingDistance(), 6.2f);  // around the corner

@@ -120,9 +120,8 @@ struct NavCacheTest : NavTest {
     std::vector<std::filesystem::path> files() const {
         std::vector<std::filesystem::path> out;
         for (const auto& e : std::filesystem::directory_iterator(cache.path())) out.push_back(e.path());
-        std::sort(out.begin(), out.end(), [](auto& a, auto& b) {
-            return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
-        });
+        std::sort(out.begin(), out.end(),
+                  [](auto& a, auto& b) { return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b); });
         return out;
     }
 };
@@ -167,7 +166,8 @@ TEST_F(NavCacheTest, ChangingTheLevelBakesAgain) {
 namespace {
 
 // A 20 m floor split by a wall along z = -6..6 at x = 0, and a 6 m island 10 m beyond its edge.
-constexpr const char* kWalledYard = R"({ "objects": [ { "name": "Level", "components": [ { "type": "NavMeshSurface", "obstacleLayers": [8] } ],
+constexpr const char* kWalledYard =
+    R"({ "objects": [ { "name": "Level", "components": [ { "type": "NavMeshSurface", "obstacleLayers": [8] } ],
     "children": [ { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
                   { "name": "Island", "position": [26, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [6, 1, 6] } ] },
                   { "name": "Wall", "layer": 8, "position": [0, 1.5, 0], "components": [ { "type": "BoxCollider", "size": [1, 3, 12] } ] } ] } ] })";

@@ -36,7 +36,9 @@ struct DownloaderTest : ::testing::Test {
     HttpServer server;
     eng::Downloader& downloads = t.world().service<eng::Downloader>();
 
-    std::shared_ptr<const eng::Download> get(const std::string& path) { return finish(downloads.get(server.url(path), smallLimits())); }
+    std::shared_ptr<const eng::Download> get(const std::string& path) {
+        return finish(downloads.get(server.url(path), smallLimits()));
+    }
 };
 
 TEST_F(DownloaderTest, DeliversPlainAndChunkedBodiesWithinTheCap) {
@@ -51,7 +53,8 @@ TEST_F(DownloaderTest, DeliversPlainAndChunkedBodiesWithinTheCap) {
 TEST_F(DownloaderTest, FollowsUpToThreeRedirects) {
     server.serve("/end", CannedResponse::ok("there"));
     for (int i = 1; i <= 4; ++i)
-        server.serve("/r" + std::to_string(i), CannedResponse::redirect(302, server.url(i == 1 ? "/end" : "/r" + std::to_string(i - 1))));
+        server.serve("/r" + std::to_string(i),
+                     CannedResponse::redirect(302, server.url(i == 1 ? "/end" : "/r" + std::to_string(i - 1))));
     EXPECT_EQ(get("/r3")->body(), "there");
     EXPECT_NE(get("/r4")->error(), "");
 }

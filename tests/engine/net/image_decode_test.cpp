@@ -30,8 +30,8 @@ TEST(ImageDecode, RefusesPicturesWiderOrTallerThanTheCap) {
 
 TEST(ImageDecode, FailsOnTruncatedOrForeignData) {
     std::string png = pngBytes(16, 16), jpeg = jpegBytes(16, 16);
-    for (const std::string& bytes : {png.substr(0, png.size() / 2), jpeg.substr(0, jpeg.size() / 2), std::string("GIF89a...."),
-                                     std::string()}) {
+    for (const std::string& bytes :
+         {png.substr(0, png.size() / 2), jpeg.substr(0, jpeg.size() / 2), std::string("GIF89a...."), std::string()}) {
         eng::DecodedImage d = eng::decodeImage(bytes);
         EXPECT_NE(d.error, "");
         EXPECT_TRUE(d.pixels.rgba.empty());

@@ -49,10 +49,8 @@ TEST(JsonRecords, RefuseWrongTypesAndNumbersOutOfRange) {
         auto j = eng::parseJsonLimited(c.text);
         std::int32_t i = 0;
         std::int64_t l = 0;
-        if (c.int32)
-            EXPECT_THROW(records::read(j, "v", i), JsonRecordError) << c.text;
-        else
-            EXPECT_THROW(records::read(j, "v", l), JsonRecordError) << c.text;
+        if (c.int32) EXPECT_THROW(records::read(j, "v", i), JsonRecordError) << c.text;
+        else EXPECT_THROW(records::read(j, "v", l), JsonRecordError) << c.text;
     }
     auto j = eng::parseJsonLimited(R"({"b": 1, "s": 2})");
     bool b = false;

@@ -60,7 +60,8 @@ TEST_F(Walker, SlidesAlongAWallItRunsIntoAtAnAngle) {
     EXPECT_GT(p.z, 1.8f);
     EXPECT_NEAR(p.x, 3, 0.3);  // the sideways part of the walk goes on
     ASSERT_TRUE(log.hit("Wall"));
-    const auto& hit = *std::find_if(log.hits.begin(), log.hits.end(), [](auto& h) { return h.collider->object().name == "Wall"; });
+    const auto& hit =
+        *std::find_if(log.hits.begin(), log.hits.end(), [](auto& h) { return h.collider->object().name == "Wall"; });
     EXPECT_NEAR(hit.normal.z, -1, 1e-2);
     EXPECT_NEAR(hit.moveDirection.length(), 1, 1e-3);
     EXPECT_EQ(hit.controller.get(), &cc);
@@ -101,8 +102,7 @@ TEST_F(Walker, WalksUpAGentleSlopeButNotUpOneSteeperThanItsLimit) {
         fresh.floor();
         eng::SceneObject& r = fresh.t.object("Ramp");
         float t = std::tan(c.degrees * eng::kDegToRad);
-        r.addComponent<eng::MeshCollider>().setMesh({{-3, 0, 2}, {3, 0, 2}, {-3, 8 * t, 10}, {3, 8 * t, 10}},
-                                                    {0, 2, 1, 1, 2, 3});
+        r.addComponent<eng::MeshCollider>().setMesh({{-3, 0, 2}, {3, 0, 2}, {-3, 8 * t, 10}, {3, 8 * t, 10}}, {0, 2, 1, 1, 2, 3});
         eng::SceneObject& p = fresh.t.object("Player");
         auto& controller = p.addComponent<eng::CharacterController>();
         controller.center = {0, 1, 0};

@@ -17,9 +17,7 @@ struct TouchLog : eng::Component {
         events.push_back("contact " + c.collider->object().name);
         contacts.push_back(c);
     }
-    int count(const std::string& what) const {
-        return static_cast<int>(std::count(events.begin(), events.end(), what));
-    }
+    int count(const std::string& what) const { return static_cast<int>(std::count(events.begin(), events.end(), what)); }
 };
 
 }  // namespace
@@ -37,7 +35,7 @@ TEST(Contacts, ABodyFallingOnTheFloorReportsOneTouchWithPointsNormalAndSpeed) {
     ASSERT_FALSE(hit.points.empty());
     EXPECT_NEAR(hit.points[0].normal.y, 1, 1e-3);
     EXPECT_NEAR(hit.points[0].point.y, 0, 0.1);  // within a step's sinking
-    EXPECT_LT(hit.relativeVelocity.y, -5);  // about √(2 g 2.5) downwards, before the bounce
+    EXPECT_LT(hit.relativeVelocity.y, -5);       // about √(2 g 2.5) downwards, before the bounce
     EXPECT_FALSE(hit.rigidbody);
     EXPECT_EQ(floorLog.contacts.front().rigidbody.get(), &ball);
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);

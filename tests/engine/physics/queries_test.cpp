@@ -113,7 +113,8 @@ TEST(BodyQueries, AHitOnABodyOfSeveralCollidersNamesTheColliderThatWasHit) {
     auto& body = cart.addComponent<eng::Rigidbody>();
     body.isKinematic = true;
     s.t.frames(1);
-    for (auto [z, expected] : {std::pair{2.0f, static_cast<eng::Collider*>(&front)}, std::pair{-2.0f, static_cast<eng::Collider*>(&back)}}) {
+    for (auto [z, expected] :
+         {std::pair{2.0f, static_cast<eng::Collider*>(&front)}, std::pair{-2.0f, static_cast<eng::Collider*>(&back)}}) {
         eng::RaycastHit hit;
         ASSERT_TRUE(s.physics.raycast({-5, 0, z}, {1, 0, 0}, hit)) << z;
         EXPECT_EQ(hit.collider.get(), expected) << z;

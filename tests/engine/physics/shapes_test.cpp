@@ -50,7 +50,11 @@ TEST(Shapes, DegenerateShapesGetNoBodyAndAnErrorLineNamingTheObject) {
         const char* why;
     };
     const Case cases[] = {
-        {"FlatBox", [](eng::SceneObject& o) { o.addComponent<eng::BoxCollider>().setSize({1, 0, 1}); }, "not above zero"},
+        {"FlatBox",
+         [](eng::SceneObject& o) {
+             o.addComponent<eng::BoxCollider>().setSize({1, 0, 1});
+         },
+         "not above zero"},
         {"NegativeBall", [](eng::SceneObject& o) { o.addComponent<eng::SphereCollider>().setRadius(-1); }, "not above zero"},
         {"EmptyMesh", [](eng::SceneObject& o) { o.addComponent<eng::MeshCollider>(); }, "has no triangles"},
         {"BrokenMesh",

@@ -56,8 +56,9 @@ TEST(Fallbacks, AMissingFontFaceTakesTheRegularOneAndWithoutThatBoxes) {
     EXPECT_EXIT(askForBoldWith({"DejaVuSans.ttf"}, 1), testing::ExitedWithCode(0),
                 "font: \\[DejaVuSans-Bold.ttf\\] missing, using the regular face(.|\n)*atlas font/DejaVuSans.ttf");
     // Each missing face has its line.
-    EXPECT_EXIT(askForBoldWith({}, 2), testing::ExitedWithCode(0),
-                "font: \\[DejaVuSans-Bold.ttf\\] missing(.|\n)*font: \\[DejaVuSans.ttf\\] missing, drawing boxes(.|\n)*atlas white");
+    EXPECT_EXIT(
+        askForBoldWith({}, 2), testing::ExitedWithCode(0),
+        "font: \\[DejaVuSans-Bold.ttf\\] missing(.|\n)*font: \\[DejaVuSans.ttf\\] missing, drawing boxes(.|\n)*atlas white");
 }
 
 // A box filling the view of a camera, drawn with a mesh shader that does not compile,
@@ -82,8 +83,7 @@ void drawWithABrokenMeshShader() {
             backend.draw(eng::buildWorldFrame(t.world(), {320, 180}), {}, {320, 180});
             eng::Pixels p = backend.readPixels({320, 180});
             const std::uint8_t* middle = &p.rgba[(90 * 320 + 160) * 4];
-            held = started && middle[0] == 255 && middle[1] == 0 && middle[2] == 255 &&
-                   t.log().count(eng::LogLevel::Error) == 1;
+            held = started && middle[0] == 255 && middle[1] == 0 && middle[2] == 255 && t.log().count(eng::LogLevel::Error) == 1;
         } else {
             problem = xvfb.running() ? problem : xvfb.reason();
         }

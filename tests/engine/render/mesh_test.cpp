@@ -11,7 +11,7 @@ TEST(MeshRecipes, BuildClosedShapesOfTheirUsualSizes) {
     };
     const Case cases[] = {
         {"box", std::sqrt(3.f) / 2, {0, 0, 0}},
-        {"sphere", std::sqrt(3.f) / 2, {0, 0, 0}},  // the box around it
+        {"sphere", std::sqrt(3.f) / 2, {0, 0, 0}},    // the box around it
         {"cylinder", std::sqrt(6.f) / 2, {0, 0, 0}},  // 1 × 2 × 1
         {"capsule", std::sqrt(6.f) / 2, {0, 0, 0}},
         {"plane", std::sqrt(200.f) / 2, {0, 0, 0}},
@@ -57,8 +57,8 @@ TEST(MeshRecipes, TheTerrainMeshStandsWhereItsHeightsSay) {
 }
 
 TEST(MeshRecipes, ABadRecipeLogsOneLineNamingItAndGivesAMagentaBox) {
-    for (const char* recipe : {"teapot", "sphere(segments=2)", "box(size=3)", "terrain(size=-4)", "sphere(segments=x)",
-                               "cylinder(segments=8"}) {
+    for (const char* recipe :
+         {"teapot", "sphere(segments=2)", "box(size=3)", "terrain(size=-4)", "sphere(segments=x)", "cylinder(segments=8"}) {
         testing_support::TestWorld t;
         const eng::Mesh& m = eng::MeshLibrary::get(recipe);
         EXPECT_TRUE(m.fallback) << recipe;

@@ -54,10 +54,9 @@ protected:
         // Mesa's drivers keep allocations past exit from libraries already unloaded, which
         // LeakSanitizer cannot attribute; the headless tests keep the leak check on our code.
         std::string command = "DISPLAY=" + xvfb_.display() + " ASAN_OPTIONS=detect_leaks=0 " + ROTLINE_BIN_DIR +
-                              "/rotline --fixed-dt 0.02 --scene " +
-                              scene + " --data-dir " + (dir_.path() / "data").string() + " --screenshot " + file +
-                              " --at " + std::to_string(seconds) + " " + extra + " > " + (dir_.path() / "log").string() +
-                              " 2>&1";
+                              "/rotline --fixed-dt 0.02 --scene " + scene + " --data-dir " + (dir_.path() / "data").string() +
+                              " --screenshot " + file + " --at " + std::to_string(seconds) + " " + extra + " > " +
+                              (dir_.path() / "log").string() + " 2>&1";
         int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         auto pixels = eng::readPng(file);

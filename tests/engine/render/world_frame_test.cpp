@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
-#include "engine/render/line_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
@@ -28,7 +28,8 @@ struct Scene : ::testing::Test {
 }  // namespace
 
 TEST_F(Scene, PropsOfOneRecipeAndMaterialShareOneDrawCall) {
-    for (int i = 0; i < 300; ++i) prop({static_cast<float>(i % 20) - 10, 0, 10.f + static_cast<float>(i / 20)}).color = {1, 0, 0, 1};
+    for (int i = 0; i < 300; ++i)
+        prop({static_cast<float>(i % 20) - 10, 0, 10.f + static_cast<float>(i / 20)}).color = {1, 0, 0, 1};
     prop({0, 0, 5}, "sphere");
     prop({1, 0, 5}).texture.name = "checker";
     eng::WorldFrame f = frame();
@@ -73,8 +74,8 @@ TEST_F(Scene, CamerasDrawInDepthOrderAndOpaqueBeforeTransparent) {
 TEST_F(Scene, RoundMeshesFarAwayAreDrawnWithFewerSegments) {
     const std::string ball = "sphere(segments=32)";
     prop({0, 0, 5}, ball);
-    prop({0, 0, 40}, ball);   // past 30 radii of its bounds: half the segments
-    prop({0, 0, 100}, ball);  // past 60: a quarter
+    prop({0, 0, 40}, ball);    // past 30 radii of its bounds: half the segments
+    prop({0, 0, 100}, ball);   // past 60: a quarter
     prop({0, 0, 100}, "box");  // a box has nothing to spare
     eng::WorldFrame f = frame();
     ASSERT_EQ(f.views[0].batches.size(), 4u);
@@ -91,12 +92,12 @@ TEST_F(Scene, OnlyCastersWhoseShadowCanFallInTheViewGoIntoTheShadowPass) {
     auto& sun = t.object("Sun");
     sun.transform().setEulerAngles({50, -30, 0});
     sun.addComponent<eng::Light>().lightType = eng::LightType::Directional;
-    prop({0, 0, 10});                                 // a crate in front
-    prop({12, 0, 10});                                // off to the right, its shadow falling into the view
+    prop({0, 0, 10});                                // a crate in front
+    prop({12, 0, 10});                               // off to the right, its shadow falling into the view
     prop({0, -1, 10}, "plane").castShadows = false;  // the ground they stand on
-    prop({0, 0, 400});                                // far beyond the sun's box
-    prop({0, 0, -10});                                // behind the camera, its shadow falling behind too
-    prop({-15, 0, 10});                               // off to the left, its shadow falling further left
+    prop({0, 0, 400});                               // far beyond the sun's box
+    prop({0, 0, -10});                               // behind the camera, its shadow falling behind too
+    prop({-15, 0, 10});                              // off to the left, its shadow falling further left
     eng::WorldFrame f = frame();
     ASSERT_TRUE(f.shadow.on);
     std::vector<std::pair<float, float>> casters;  // where they stand, x and z
@@ -134,8 +135,7 @@ TEST_F(Scene, WorldPointsMapToScreenPixelsAndBack) {
         float x, y, z;
     };
     const Case cases[] = {
-        {{0, 1, 10}, 640, 360, 10},
-        {{0, 1, -10}, 640, 360, -10},  // behind: negative distance
+        {{0, 1, 10}, 640, 360, 10}, {{0, 1, -10}, 640, 360, -10},  // behind: negative distance
     };
     for (const Case& c : cases) {
         eng::Vec3 s = camera.worldToScreenPoint(c.world);

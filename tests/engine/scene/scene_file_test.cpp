@@ -74,7 +74,9 @@ TEST_F(SceneFiles, BuildObjectsChildrenAndFieldsWithoutRunningHooks) {
 
 TEST_F(SceneFiles, AcceptLayerNamesTheGameAdds) {
     ASSERT_TRUE(eng::addLayerName(9, "Zombies"));
-    auto scene = read("Horde", R"({ "objects": [ { "name": "Walker", "layer": "Zombies" }, { "name": "Ghost", "layer": "Ignore Raycast" } ] })");
+    auto scene =
+        read("Horde",
+             R"({ "objects": [ { "name": "Walker", "layer": "Zombies" }, { "name": "Ghost", "layer": "Ignore Raycast" } ] })");
     eng::addLayerName(9, "");
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->find("/Walker")->layer, 9);
@@ -125,58 +127,123 @@ namespace {
 
 struct BrokenFile {
     const char* what;
-    const char* scene;  // written as scenes/broken.json
+    const char* scene;                                      // written as scenes/broken.json
     std::vector<std::pair<std::string, std::string>> more;  // other files under content/
-    const char* file;  // the file the error names
-    const char* path;  // and where in it
+    const char* file;                                       // the file the error names
+    const char* path;                                       // and where in it
     const char* message;
 };
 
 // Every scene holds a Tracer, so a load that got as far as running hooks would show.
 const BrokenFile kBrokenFiles[] = {
-    {"unknown type", R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "Nope"}]}]})", {}, "broken.json",
-     "/objects/0/components/1/type", "unknown component type 'Nope'"},
-    {"unknown field", R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestGauge", "wobble": 1}]}]})", {},
-     "broken.json", "/objects/0/components/1/wobble", "unknown field 'wobble' of TestGauge"},
-    {"wrong value type", R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestGauge", "level": "high"}]}]})",
-     {}, "broken.json", "/objects/0/components/1/level", "expected a number"},
-    {"bad enum name", R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestGauge", "mood": "Sad"}]}]})", {},
-     "broken.json", "/objects/0/components/1/mood", "expected one of Calm, Angry"},
+    {"unknown type",
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "Nope"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/type",
+     "unknown component type 'Nope'"},
+    {"unknown field",
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestGauge", "wobble": 1}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/wobble",
+     "unknown field 'wobble' of TestGauge"},
+    {"wrong value type",
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestGauge", "level": "high"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/level",
+     "expected a number"},
+    {"bad enum name",
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestGauge", "mood": "Sad"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/mood",
+     "expected one of Calm, Angry"},
     {"error deep in the tree",
      R"({"objects": [{"components": [{"type": "Tracer"}], "children": [{}, {"components": [{"type": "TestGauge", "count": 1.5}]}]}]})",
-     {}, "broken.json", "/objects/0/children/1/components/0/count", "expected a whole number"},
-    {"unknown node key", R"({"objects": [{"name": "A", "colour": 1, "components": [{"type": "Tracer"}]}]})", {},
-     "broken.json", "/objects/0/colour", "unknown key 'colour'"},
-    {"unknown scene key", R"({"object": [], "objects": [{"components": [{"type": "Tracer"}]}]})", {}, "broken.json",
-     "/object", "unknown key 'object'"},
-    {"unknown layer name", R"({"objects": [{"layer": "Lava", "components": [{"type": "Tracer"}]}]})", {}, "broken.json",
-     "/objects/0/layer", "expected a layer number 0-31"},
-    {"a transform entry", R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "Transform"}]}]})", {},
-     "broken.json", "/objects/0/components/1/type", "position, rotation and scale"},
-    {"unresolved path", R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestLink", "target": "/Nowhere"}]}]})",
-     {}, "broken.json", "/objects/0/components/1/target", "nothing at '/Nowhere'"},
-    {"path of no known form", R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestLink", "target": "Gun"}]}]})",
-     {}, "broken.json", "/objects/0/components/1/target", "expected a path starting with /"},
+     {},
+     "broken.json",
+     "/objects/0/children/1/components/0/count",
+     "expected a whole number"},
+    {"unknown node key",
+     R"({"objects": [{"name": "A", "colour": 1, "components": [{"type": "Tracer"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/colour",
+     "unknown key 'colour'"},
+    {"unknown scene key",
+     R"({"object": [], "objects": [{"components": [{"type": "Tracer"}]}]})",
+     {},
+     "broken.json",
+     "/object",
+     "unknown key 'object'"},
+    {"unknown layer name",
+     R"({"objects": [{"layer": "Lava", "components": [{"type": "Tracer"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/layer",
+     "expected a layer number 0-31"},
+    {"a transform entry",
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "Transform"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/type",
+     "position, rotation and scale"},
+    {"unresolved path",
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestLink", "target": "/Nowhere"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/target",
+     "nothing at '/Nowhere'"},
+    {"path of no known form",
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestLink", "target": "Gun"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/target",
+     "expected a path starting with /"},
     {"wrong #Type",
      R"({"objects": [{"name": "A", "components": [{"type": "Tracer"}, {"type": "TestLink", "target": "/A#TestGauge"}]}]})",
-     {}, "broken.json", "/objects/0/components/1/target", "'/A' has no TestGauge"},
+     {},
+     "broken.json",
+     "/objects/0/components/1/target",
+     "'/A' has no TestGauge"},
     {"target without the component",
-     R"({"objects": [{"name": "A", "components": [{"type": "Tracer"}, {"type": "TestLink", "gauge": "/A"}]}]})", {},
-     "broken.json", "/objects/0/components/1/gauge", "the target has no Gauge"},
-    {"missing template", R"({"objects": [{"template": "ui/nope", "components": [{"type": "Tracer"}]}]})", {},
-     "broken.json", "/objects/0/template", "no template 'ui/nope'"},
-    {"template cycle", R"({"objects": [{"template": "a", "components": [{"type": "Tracer"}]}]})",
+     R"({"objects": [{"name": "A", "components": [{"type": "Tracer"}, {"type": "TestLink", "gauge": "/A"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/gauge",
+     "the target has no Gauge"},
+    {"missing template",
+     R"({"objects": [{"template": "ui/nope", "components": [{"type": "Tracer"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/template",
+     "no template 'ui/nope'"},
+    {"template cycle",
+     R"({"objects": [{"template": "a", "components": [{"type": "Tracer"}]}]})",
      {{"templates/a.json", R"({"template": "b"})"}, {"templates/b.json", R"({"children": [{"template": "a"}]})"}},
-     "broken.json", "/objects/0/template", "cycle: a -> b -> a"},
-    {"error inside a template", R"({"objects": [{"template": "crate", "components": [{"type": "Tracer"}]}]})",
-     {{"templates/crate.json", R"({"components": [{"type": "TestGauge", "lit": 1}]})"}}, "crate.json",
-     "/components/0/lit", "expected true or false"},
+     "broken.json",
+     "/objects/0/template",
+     "cycle: a -> b -> a"},
+    {"error inside a template",
+     R"({"objects": [{"template": "crate", "components": [{"type": "Tracer"}]}]})",
+     {{"templates/crate.json", R"({"components": [{"type": "TestGauge", "lit": 1}]})"}},
+     "crate.json",
+     "/components/0/lit",
+     "expected true or false"},
     {"template field of the wrong form",
-     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestSpawner", "prefab": "crate"}]}]})", {},
-     "broken.json", "/objects/0/components/1/prefab", "expected \"template:NAME\""},
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestSpawner", "prefab": "crate"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/prefab",
+     "expected \"template:NAME\""},
     {"template field naming a missing template",
-     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestSpawner", "prefab": "template:crate"}]}]})", {},
-     "broken.json", "/objects/0/components/1/prefab", "no template 'crate'"},
+     R"({"objects": [{"components": [{"type": "Tracer"}, {"type": "TestSpawner", "prefab": "template:crate"}]}]})",
+     {},
+     "broken.json",
+     "/objects/0/components/1/prefab",
+     "no template 'crate'"},
     {"bad JSON", R"({"objects": [{"components": [{"type": "Tracer"}]}, ]})", {}, "broken.json", "/", "invalid JSON"},
     {"not an object", R"([{"components": [{"type": "Tracer"}]}])", {}, "broken.json", "/", "expected an object"},
 };
@@ -209,13 +276,12 @@ TEST_P(SceneValidation, RefuseTheFileNamingFileAndPathWithoutRunningHooks) {
     EXPECT_TRUE(trace().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SceneFile, SceneValidation, ::testing::ValuesIn(kBrokenFiles),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(SceneFile, SceneValidation, ::testing::ValuesIn(kBrokenFiles), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST_F(SceneFiles, ReportEveryProblemOfAFileInOnePass) {
     write("scenes/Many.json", R"({"objects": [

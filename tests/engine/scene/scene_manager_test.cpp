@@ -18,7 +18,8 @@ struct SceneSwitch : scene_test::SceneTest {
         write("scenes/Street.json", R"({ "objects": [ { "name": "Street", "components": [ { "type": "Tracer" } ] },
             { "name": "Doomed", "components": [ { "type": "Tracer" } ] },
             { "name": "Player", "components": [ { "type": "Tracer" } ] } ] })");
-        write("scenes/Sewer.json", R"({ "name": "Sewers", "objects": [ { "name": "Sewer", "components": [ { "type": "Tracer" } ] } ] })");
+        write("scenes/Sewer.json",
+              R"({ "name": "Sewers", "objects": [ { "name": "Sewer", "components": [ { "type": "Tracer" } ] } ] })");
         write("scenes/Broken.json", R"({ "objects": [ { "components": [ { "type": "Nope" } ] } ] })");
         EXPECT_TRUE(eng::Scenes::loadNow("Street"));
         t.frames(1);
@@ -158,7 +159,8 @@ TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
 
 TEST_F(SceneAsyncLoad, DoTheWorkAtOnceOnTheDeterministicClock) {
     std::thread::id ranOn;
-    manager().addLoadStep(1, [&](const nlohmann::json&, const std::function<void(float)>&) { ranOn = std::this_thread::get_id(); });
+    manager().addLoadStep(1,
+                          [&](const nlohmann::json&, const std::function<void(float)>&) { ranOn = std::this_thread::get_id(); });
     auto load = eng::Scenes::loadAsync("Sewer");
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);

@@ -57,7 +57,10 @@ struct Link : eng::Component {
     std::vector<eng::Ref<eng::SceneObject>> extras;
 
     static void describe(eng::Describe<Link>& d) {
-        d.field("target", &Link::target).field("gauge", &Link::gauge).field("anchor", &Link::anchor).field("extras", &Link::extras);
+        d.field("target", &Link::target)
+            .field("gauge", &Link::gauge)
+            .field("anchor", &Link::anchor)
+            .field("extras", &Link::extras);
     }
 };
 

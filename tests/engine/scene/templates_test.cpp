@@ -58,7 +58,8 @@ TEST_F(Templates, OverrideValuesAndMergeComponentsAndChildrenByName) {
 }
 
 TEST_F(Templates, GiveEachUseItsOwnCopyWithReferencesIntoThatCopy) {
-    write("templates/props/lamp.json", R"({ "components": [ { "type": "TestLink", "target": "/Bulb", "gauge": "/Bulb#TestGauge", "anchor": "/" } ],
+    write("templates/props/lamp.json",
+          R"({ "components": [ { "type": "TestLink", "target": "/Bulb", "gauge": "/Bulb#TestGauge", "anchor": "/" } ],
         "children": [ { "name": "Bulb", "components": [ { "type": "TestGauge" } ] } ] })");
     auto scene = read(R"({ "objects": [ { "template": "props/lamp", "name": "A" }, { "template": "props/lamp" },
         { "name": "Switch", "components": [ { "type": "TestLink", "target": "/A/Bulb" } ] } ] })");
@@ -112,7 +113,8 @@ TEST_F(Templates, ReadEachTemplateFileOnce) {
 }
 
 TEST_F(Templates, ReadTemplateFieldsAndDumpThemAsWritten) {
-    write("templates/enemies/crawler.json", R"({ "components": [ { "type": "TestSpawner", "prefab": "template:enemies/crawler" } ] })");
+    write("templates/enemies/crawler.json",
+          R"({ "components": [ { "type": "TestSpawner", "prefab": "template:enemies/crawler" } ] })");
     auto scene = read(R"({ "objects": [ { "name": "Nest", "components": [
         { "type": "TestSpawner", "prefab": "template:enemies/crawler" }, { "type": "TestSpawner", "prefab": null } ] } ] })");
     ASSERT_TRUE(scene);

@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,8 +88,7 @@ void fill(const fs::path& file) {
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(4096, 'f');
-    while (write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) {
-    }
+    while (write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) {}
     close(fd);
 }
 

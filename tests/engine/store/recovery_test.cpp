@@ -88,17 +88,14 @@ void foreignTable(const fs::path& file) {
 struct Damage {
     const char* name;
     void (*apply)(const fs::path& file);  // null: the WAL is gone, nothing else
-    bool lossWithoutBackup;  // false: nothing we can tell is lost, so no error and nothing moved
-    int cashWithoutBackup;   // 0: defaults
+    bool lossWithoutBackup;               // false: nothing we can tell is lost, so no error and nothing moved
+    int cashWithoutBackup;                // 0: defaults
 };
 
 const Damage kDamages[] = {
-    {"ZeroedHeader", zeroHeader, true, 0},
-    {"BadPage", smashTablePage, true, 0},
-    {"Truncated", truncateHalf, true, 0},
-    {"ZeroLength", truncateAll, false, 0},
-    {"FlippedBitInValue", flipMarkerBit, true, 0},
-    {"ForeignSettingsTable", foreignTable, true, 0},
+    {"ZeroedHeader", zeroHeader, true, 0},         {"BadPage", smashTablePage, true, 0},
+    {"Truncated", truncateHalf, true, 0},          {"ZeroLength", truncateAll, false, 0},
+    {"FlippedBitInValue", flipMarkerBit, true, 0}, {"ForeignSettingsTable", foreignTable, true, 0},
     {"WalDeleted", nullptr, false, 100},
 };
 
@@ -149,8 +146,9 @@ TEST_F(RecoveryTest, LogLineSaysWhatWasWrongAndWhereItWent) {
     StoredSettings s(file());
     ASSERT_EQ(movedAside().size(), 1u);
     const std::string aside = movedAside()[0].filename().string();
-    EXPECT_TRUE(eng::Log::current().contains("settings: [settings.db] corrupt (checksum mismatch in key 'name'), moved aside as " +
-                                             aside + ", restored the backup of "));
+    EXPECT_TRUE(
+        eng::Log::current().contains("settings: [settings.db] corrupt (checksum mismatch in key 'name'), moved aside as " +
+                                     aside + ", restored the backup of "));
 }
 
 TEST_F(RecoveryTest, DamagedNewestBackupGivesWayToTheOlder) {

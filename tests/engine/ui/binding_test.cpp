@@ -70,8 +70,8 @@ TEST(UiBindingFiles, RefuseMalformedBindingsNamingTheFault) {
     };
     for (const auto& [binding, fault] : cases) {
         ui_test::UiWorld t;
-        std::string objects = R"([{ "name": "GameManager", "components": [{ "type": "Button", "onClick": [)" +
-                              std::string(binding) + "] }] }]";
+        std::string objects =
+            R"([{ "name": "GameManager", "components": [{ "type": "Button", "onClick": [)" + std::string(binding) + "] }] }]";
         std::vector<std::string> errors;
         auto scene = eng::readScene({{"objects", nlohmann::json::parse(objects)}}, "Menu.json", errors);
         EXPECT_FALSE(scene) << binding;

@@ -73,7 +73,8 @@ TEST_F(Buttons, ReportAMissingOperationReceiverOrTargetAsAnErrorLineEach) {
     eng::Ref<eng::Object> goneRef(&gone);
     t.world().destroy(gone);
     t.frames(1);
-    button.onClick = {onReceiver("explode"), {eng::Ref<eng::Object>(&manager), "explode", {}}, {goneRef, "ping", {}}, onReceiver("ping")};
+    button.onClick = {
+        onReceiver("explode"), {eng::Ref<eng::Object>(&manager), "explode", {}}, {goneRef, "ping", {}}, onReceiver("ping")};
     button.click();
     EXPECT_TRUE(t.log().contains("Play#Button: GameManager#TestReceiver has no operation 'explode'"));
     EXPECT_TRUE(t.log().contains("GameManager: message 'explode' has no receiver"));

@@ -42,8 +42,8 @@ TEST_F(TouchRig, StaysHiddenAndLetsPressesThroughUntilTouchIsUsed) {
 TEST_F(TouchRig, EachButtonHoldsItsInputButtonWhilePressed) {
     useTouch();
     const std::pair<const char*, const char*> buttons[] = {
-        {"Fire", "Fire1"},   {"Aim", "Aim"},         {"Reload", "Reload"}, {"Jump", "Jump"},
-        {"Crouch", "Crouch"}, {"Grenade", "ThrowGrenade"}, {"Melee", "Melee"}, {"Inventory", "Inventory"}};
+        {"Fire", "Fire1"},           {"Aim", "Aim"},     {"Reload", "Reload"},      {"Jump", "Jump"}, {"Crouch", "Crouch"},
+        {"Grenade", "ThrowGrenade"}, {"Melee", "Melee"}, {"Inventory", "Inventory"}};
     for (const auto& [control, name] : buttons) {
         eng::Vec2 at = centre(control);
         router.press(1, at);

@@ -40,7 +40,8 @@ TEST(UiLayout, PlacesRectanglesByAnchorsPivotsSizesAndPositions) {
         Box screen;
     };
     const Case cases[] = {
-        {"a centred box", R"({ "name": "E", "components": [{ "type": "RectTransform", "sizeDelta": [200, 100] }] })",
+        {"a centred box",
+         R"({ "name": "E", "components": [{ "type": "RectTransform", "sizeDelta": [200, 100] }] })",
          {540, 310, 740, 410}},
         {"stretched to the parent",
          R"({ "name": "E", "components": [{ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] }] })",
@@ -97,7 +98,7 @@ TEST(UiLayout, HitTestsFollowRotation) {
     auto elements = eng::ui::layoutUi(t.world(), 1280, 720);
     const auto& e = elements.back();
     EXPECT_TRUE(e.contains({640, 360}));
-    EXPECT_TRUE(e.contains({640, 540}));   // the long side now runs up and down
+    EXPECT_TRUE(e.contains({640, 540}));  // the long side now runs up and down
     EXPECT_FALSE(e.contains({820, 360}));
 }
 

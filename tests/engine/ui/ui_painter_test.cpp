@@ -42,8 +42,9 @@ Bounds bounds(const eng::DrawList& list) {
 std::string filled(const std::string& method, int origin, float amount) {
     return R"([{ "name": "Canvas", "components": [{ "type": "Canvas" }], "children": [{ "name": "Bar", "components": [
         { "type": "RectTransform", "sizeDelta": [200, 100] },
-        { "type": "Image", "imageType": "Filled", "fillMethod": ")" + method + R"(", "fillOrigin": )" +
-           std::to_string(origin) + R"(, "fillAmount": )" + std::to_string(amount) + " }] }] }]";
+        { "type": "Image", "imageType": "Filled", "fillMethod": ")" +
+           method + R"(", "fillOrigin": )" + std::to_string(origin) + R"(, "fillAmount": )" + std::to_string(amount) +
+           " }] }] }]";
 }
 
 }  // namespace
@@ -82,8 +83,7 @@ TEST(UiPainting, RadialFillsCoverTheirShareOfTheRectangle) {
             float share = area(paint(t)) / (200 * 100);
             if (amount == 0.125f || amount == 0.5f || amount == 0.f || amount == 1.f)
                 EXPECT_NEAR(share, amount, 1e-3) << amount << " from " << origin;
-            else
-                EXPECT_GT(share, 0) << amount;
+            else EXPECT_GT(share, 0) << amount;
         }
 }
 

@@ -22,9 +22,16 @@ struct CrossPromotion : testing_support::MenuTest {
     testing_support::HttpServer server;
 
     json entry(const std::string& image, const std::string& link, bool ours = true) {
-        return {{"Id", 1}, {"Sort", 2}, {"GameName", "Other"}, {"PlayStoreLink", link}, {"Image", server.url(image)},
-                {"Active", true}, {"Clicks", 3},
-                {"Bundles", json::array({{{"Id", 1}, {"BundleName", ours ? MainPop::kApplicationId : "com.other.game"}, {"GameName", "x"}}})}};
+        return {
+            {"Id", 1},
+            {"Sort", 2},
+            {"GameName", "Other"},
+            {"PlayStoreLink", link},
+            {"Image", server.url(image)},
+            {"Active", true},
+            {"Clicks", 3},
+            {"Bundles",
+             json::array({{{"Id", 1}, {"BundleName", ours ? MainPop::kApplicationId : "com.other.game"}, {"GameName", "x"}}})}};
     }
     void servePicture(const std::string& path) { server.serve(path, CannedResponse::ok(testing_support::pngBytes(8, 8))); }
 
@@ -49,12 +56,14 @@ struct CrossPromotion : testing_support::MenuTest {
 };
 
 TEST_F(CrossPromotion, ShowsOnlyActiveEntriesMeantForThisGame) {
-    json inactive = entry("/b.png", "https://b"), foreign = entry("/c.png", "https://c", false), unmarked = entry("/d.png", "https://d");
+    json inactive = entry("/b.png", "https://b"), foreign = entry("/c.png", "https://c", false),
+         unmarked = entry("/d.png", "https://d");
     inactive["Active"] = false;
     unmarked.erase("Active");
     for (const char* p : {"/a.png", "/b.png", "/c.png", "/d.png"}) servePicture(p);
     server.serve("/e.jpg", CannedResponse::ok(testing_support::jpegBytes(8, 8)));
-    MainPop& pop = start(json::array({entry("/a.png", "https://a"), inactive, foreign, unmarked, entry("/e.jpg", "https://e")}).dump());
+    MainPop& pop =
+        start(json::array({entry("/a.png", "https://a"), inactive, foreign, unmarked, entry("/e.jpg", "https://e")}).dump());
     ASSERT_TRUE(frameUntil([&] { return pop.completed; }));
     EXPECT_EQ(pop.Link, (std::vector<std::string>{"https://a", "https://e"}));
     for (const char* p : {"/b.png", "/c.png", "/d.png"}) EXPECT_EQ(server.requestsFor(p), 0) << p;
@@ -65,7 +74,8 @@ TEST_F(CrossPromotion, ShowsOnlyActiveEntriesMeantForThisGame) {
 
 TEST_F(CrossPromotion, ATapOpensTheLinkOfThePictureOnDisplayEvenWhilePaused) {
     for (const char* p : {"/1.png", "/2.png", "/3.png"}) servePicture(p);
-    MainPop& pop = start(json::array({entry("/1.png", "https://one"), entry("/2.png", "https://two"), entry("/3.png", "https://three")}).dump());
+    MainPop& pop = start(
+        json::array({entry("/1.png", "https://one"), entry("/2.png", "https://two"), entry("/3.png", "https://three")}).dump());
     ASSERT_TRUE(frameUntil([&] { return pop.completed; }));
     t.frames(2);
     eng::Time::setTimeScale(0);
@@ -78,7 +88,8 @@ TEST_F(CrossPromotion, ATapOpensTheLinkOfThePictureOnDisplayEvenWhilePaused) {
 
 TEST_F(CrossPromotion, ReenteringTheMenuContinuesTheCycle) {
     for (const char* p : {"/1.png", "/2.png", "/3.png"}) servePicture(p);
-    MainPop& pop = start(json::array({entry("/1.png", "https://one"), entry("/2.png", "https://two"), entry("/3.png", "https://three")}).dump());
+    MainPop& pop = start(
+        json::array({entry("/1.png", "https://one"), entry("/2.png", "https://two"), entry("/3.png", "https://three")}).dump());
     ASSERT_TRUE(frameUntil([&] { return pop.completed; }));
     t.frames(2);
     t.run(5);
@@ -103,13 +114,12 @@ TEST_F(CrossPromotion, ABadFeedCountsAsAFailedDownloadAndIsFetchedAgain) {
         const char* what;
         CannedResponse response;
     };
-    for (const Case& c : {Case{"malformed", CannedResponse::ok("[{\"Id\": 1,")},
-                          Case{"wrong type", CannedResponse::ok(R"([{"Active": "yes"}])")},
-                          Case{"out of range", CannedResponse::ok(R"([{"Clicks": 4294967296}])")},
-                          Case{"deep nesting", CannedResponse::ok(deep)},
-                          Case{"huge", CannedResponse::ok(std::string(1024, ' '), 1025)},
-                          Case{"huge chunked", CannedResponse::chunks(std::string(1024, ' '), 1025)},
-                          Case{"missing", CannedResponse::missing()}}) {
+    for (const Case& c :
+         {Case{"malformed", CannedResponse::ok("[{\"Id\": 1,")}, Case{"wrong type", CannedResponse::ok(R"([{"Active": "yes"}])")},
+          Case{"out of range", CannedResponse::ok(R"([{"Clicks": 4294967296}])")}, Case{"deep nesting", CannedResponse::ok(deep)},
+          Case{"huge", CannedResponse::ok(std::string(1024, ' '), 1025)},
+          Case{"huge chunked", CannedResponse::chunks(std::string(1024, ' '), 1025)},
+          Case{"missing", CannedResponse::missing()}}) {
         SCOPED_TRACE(c.what);
         testing_support::HttpServer feedServer;
         feedServer.serve("/feed", c.response);

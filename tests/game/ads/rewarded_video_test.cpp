@@ -114,11 +114,11 @@ TEST_P(AdModes, ShowTheFailurePanelAndPayNothingWhenTheVideoIsNotWatched) {
     EXPECT_TRUE(shown("/Canvas/panel_failed"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, AdModes,
-    ::testing::Values(ModeCase{eng::AdMode::Skip, "Loading Ad: "},
-                      ModeCase{eng::AdMode::FailShow, "Error showing Ad Unit Rewarded_Android: VIDEO_PLAYER_ERROR"},
-                      ModeCase{eng::AdMode::NoFill, "Error loading Ad Unit Rewarded_Android: NO_FILL"}));
+INSTANTIATE_TEST_SUITE_P(Modes, AdModes,
+                         ::testing::Values(ModeCase{eng::AdMode::Skip, "Loading Ad: "},
+                                           ModeCase{eng::AdMode::FailShow,
+                                                    "Error showing Ad Unit Rewarded_Android: VIDEO_PLAYER_ERROR"},
+                                           ModeCase{eng::AdMode::NoFill, "Error loading Ad Unit Rewarded_Android: NO_FILL"}));
 
 TEST_F(RewardedVideo, InterstitialsCloseOnlyAfterTheirCountdownAndReloadFiveSecondsLater) {
     rotline::BrantlowGamesSdk& sdk = *rotline::BrantlowGamesSdk::instance;

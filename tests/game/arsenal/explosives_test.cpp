@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "arsenal_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
@@ -8,7 +9,6 @@
 #include "game/arsenal/weaponselector.h"
 #include "game/enemies/enemy_health.h"
 #include "game/progress/preferences.h"
-#include "arsenal_scene.h"
 
 using namespace rotline;
 using arsenal_test::HitLog;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "arsenal_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/line_renderer.h"
@@ -7,7 +8,6 @@
 #include "game/arsenal/raycastfire.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/game_manager_references.h"
-#include "arsenal_scene.h"
 
 using namespace rotline;
 using arsenal_test::HitLog;
@@ -82,23 +82,22 @@ TEST_P(SurfaceMarks, LeaveTheMarkOfWhatWasHit) {
     EXPECT_EQ(roots("tracer(Clone)").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HitScanShots, SurfaceMarks,
-    ::testing::Values(SurfaceCase{"plain_far", "Untagged", "Wall", 10, {}},
-                      SurfaceCase{"plain_near", "Untagged", "Wall", 5, {"impactnormal(Clone)"}},
-                      SurfaceCase{"concrete_far", "concrete", "Wall", 50, {"impactconcrete(Clone)"}},
-                      SurfaceCase{"nodecal", "nodecal", "Wall", 5, {"impactnodecal(Clone)"}},
-                      SurfaceCase{"metal", "metal", "Wall", 5, {"impactmetal(Clone)"}},
-                      SurfaceCase{"wood", "wood", "Wall", 5, {"impactwood(Clone)"}},
-                      SurfaceCase{"water", "water", "Wall", 5, {"impactwater(Clone)"}},
-                      SurfaceCase{"glass", "glass", "Wall", 5, {"impactglass(Clone)"}},
-                      SurfaceCase{"flesh", "flesh", "Wall", 5, {"impactblood(Clone)"}},
-                      SurfaceCase{"dog", "Blood", "Dog", 5, {"BloodHit2(Clone)"}},
-                      SurfaceCase{"boss", "Blood", "Boss", 5, {"BloodHit2(Clone)"}},
-                      SurfaceCase{"new_boss", "Blood", "NewBoss", 5, {"BloodHit2(Clone)"}},
-                      SurfaceCase{"walker", "Blood", "Walker", 5, {"BloodHit(Clone)"}},
-                      SurfaceCase{"other_tag", "foliage", "Wall", 5, {}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(HitScanShots, SurfaceMarks,
+                         ::testing::Values(SurfaceCase{"plain_far", "Untagged", "Wall", 10, {}},
+                                           SurfaceCase{"plain_near", "Untagged", "Wall", 5, {"impactnormal(Clone)"}},
+                                           SurfaceCase{"concrete_far", "concrete", "Wall", 50, {"impactconcrete(Clone)"}},
+                                           SurfaceCase{"nodecal", "nodecal", "Wall", 5, {"impactnodecal(Clone)"}},
+                                           SurfaceCase{"metal", "metal", "Wall", 5, {"impactmetal(Clone)"}},
+                                           SurfaceCase{"wood", "wood", "Wall", 5, {"impactwood(Clone)"}},
+                                           SurfaceCase{"water", "water", "Wall", 5, {"impactwater(Clone)"}},
+                                           SurfaceCase{"glass", "glass", "Wall", 5, {"impactglass(Clone)"}},
+                                           SurfaceCase{"flesh", "flesh", "Wall", 5, {"impactblood(Clone)"}},
+                                           SurfaceCase{"dog", "Blood", "Dog", 5, {"BloodHit2(Clone)"}},
+                                           SurfaceCase{"boss", "Blood", "Boss", 5, {"BloodHit2(Clone)"}},
+                                           SurfaceCase{"new_boss", "Blood", "NewBoss", 5, {"BloodHit2(Clone)"}},
+                                           SurfaceCase{"walker", "Blood", "Walker", 5, {"BloodHit(Clone)"}},
+                                           SurfaceCase{"other_tag", "foliage", "Wall", 5, {}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Strikes, AMarkSitsOnTheHitPointFacingOutOfTheSurface) {
     eng::SceneObject& target = wall(5, "concrete");
@@ -131,8 +130,7 @@ TEST_F(Strikes, SixPelletsAreSixRaysEachWithItsOwnSpreadTracerMarkAndDamage) {
     ASSERT_EQ(marks.size(), 6u);
     EXPECT_EQ(log.damage, std::vector<float>(6, 50));
     EXPECT_EQ(roots("tracer(Clone)").size(), 6u);
-    for (std::size_t i = 1; i < marks.size(); ++i)
-        EXPECT_NE(marks[i]->transform().position(), marks[0]->transform().position());
+    for (std::size_t i = 1; i < marks.size(); ++i) EXPECT_NE(marks[i]->transform().position(), marks[0]->transform().position());
 }
 
 TEST_F(Strikes, AShotIntoEmptySpaceLeavesNothing) {

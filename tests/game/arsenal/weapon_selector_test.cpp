@@ -23,8 +23,8 @@ TEST_F(Selector, TheSavedWeaponIsShownHalfASecondAfterTheStartAndAnythingElseEqu
         int slot;
         bool warns;
     };
-    for (Case c : {Case{"weapon0", 0, false}, Case{"weapon7", 7, false}, Case{"weapon16", 16, false},
-                   Case{"weapon17", 0, true}, Case{"weapon99", 0, true}, Case{"gun5", 0, true}, Case{"", 0, true}}) {
+    for (Case c : {Case{"weapon0", 0, false}, Case{"weapon7", 7, false}, Case{"weapon16", 16, false}, Case{"weapon17", 0, true},
+                   Case{"weapon99", 0, true}, Case{"gun5", 0, true}, Case{"", 0, true}}) {
         TestWorld fresh;
         PlayerRig r{fresh};
         r.prefs.EquipWeaponId(c.id);

@@ -57,8 +57,7 @@ struct EnemySpawner : ::testing::Test {
     std::vector<eng::SceneObject*> spawned(const std::string& name = "") {
         std::vector<eng::SceneObject*> out;
         for (const auto& root : t.world().activeScene()->roots())
-            if (root->name.ends_with("(Clone)") && (name.empty() || root->name == name + "(Clone)"))
-                out.push_back(root.get());
+            if (root->name.ends_with("(Clone)") && (name.empty() || root->name == name + "(Clone)")) out.push_back(root.get());
         return out;
     }
     static float flat(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, 0, a.z - b.z}.length(); }

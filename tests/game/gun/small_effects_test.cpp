@@ -32,7 +32,8 @@ TEST(SmoothCurve, GivesSmoothnessPointsPerControlPointRoundedHalfToEven) {
     };
     const Case cases[] = {{4, 3, 12}, {4, 0.2f, 4}, {4, -5, 4}, {3, 2.5f, 6}, {3, 3.5f, 12}, {2, 1.49f, 2}, {0, 3, 0}};
     for (const Case& c : cases) {
-        std::vector<Vec3> controls(kFour.begin(), kFour.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(c.controls, 4)));
+        std::vector<Vec3> controls(kFour.begin(),
+                                   kFour.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(c.controls, 4)));
         if (c.controls == 3) controls = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
         EXPECT_EQ(Smooth_Curve::MakeSmoothCurve(controls, c.smoothness).size(), c.points) << c.controls << " " << c.smoothness;
     }

@@ -14,7 +14,7 @@ const std::string kEquip0 = "/Canvas/panel_weapons/Details/Detail0/Owned/weapon0
 
 TEST_F(MenuTest, TheFirstWeaponTileOpensTheWeaponsPageWithItsDetailsAndHidesNoOtherPage) {
     loadMenu();
-    at(kDetails + "5").setActive(true);  // a page left open by the scene stays open: the first click hides nothing
+    at(kDetails + "5").setActive(true);         // a page left open by the scene stays open: the first click hides nothing
     ASSERT_TRUE(tap("/Canvas/MainMenu/Play"));  // bound to the first tile
     EXPECT_FALSE(shown("/Canvas/MainMenu"));
     EXPECT_TRUE(shown("/Canvas/panel_weapons"));
@@ -52,7 +52,8 @@ TEST_F(MenuTest, TheLevelGridOpensTheUnlockedLevelsAndLocksTheRest) {
         bool multipleLocks;
         std::vector<bool> open;
     };
-    for (const Case& c : {Case{1, false, {true, false, false}}, Case{2, true, {true, true, false}}, Case{3, false, {true, true, true}}}) {
+    for (const Case& c :
+         {Case{1, false, {true, false, false}}, Case{2, true, {true, true, false}}, Case{3, false, {true, true, true}}}) {
         prefs.LevelUnlock(c.unlocked);
         ASSERT_TRUE(eng::Scenes::loadNow("MainMenu"));
         auto* grid = at("/LevelSelection").getComponent<rotline::LevelSelection>();
@@ -68,7 +69,8 @@ TEST_F(MenuTest, TheLevelGridOpensTheUnlockedLevelsAndLocksTheRest) {
             EXPECT_EQ(button(level).enabled(), c.open[j]);
             EXPECT_EQ(shown(level + "/lock"), !c.open[j]);
             if (!c.open[j]) {
-                EXPECT_EQ(at(level + "/lock").getComponent<eng::ui::Image>()->sprite, c.multipleLocks ? grid->multipleLockSprite[j] : "ring");
+                EXPECT_EQ(at(level + "/lock").getComponent<eng::ui::Image>()->sprite,
+                          c.multipleLocks ? grid->multipleLockSprite[j] : "ring");
             }
         }
     }

@@ -1,5 +1,5 @@
-#include "engine/store/settings_service.h"
 #include "engine/core/registry.h"
+#include "engine/store/settings_service.h"
 #include "menu_test.h"
 
 namespace {

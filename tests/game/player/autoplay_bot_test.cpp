@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "../arsenal/firearm_rig.h"
+#include "../progress/level_scene.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -9,6 +11,7 @@
 #include "engine/platform/quit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "game/arsenal/generic_shooter.h"
 #include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_detection.h"
 #include "game/enemies/enemy_health.h"
@@ -17,9 +20,6 @@
 #include "game/player/autoplay_bot.h"
 #include "game/progress/game_manager_references.h"
 #include "game/progress/level_complete.h"
-#include "../progress/level_scene.h"
-#include "../arsenal/firearm_rig.h"
-#include "game/arsenal/generic_shooter.h"
 
 using eng::Vec3;
 using namespace rotline;

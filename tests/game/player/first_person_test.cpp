@@ -45,8 +45,8 @@ TEST_F(FirstPerson, RunsOnlyForwardsAndNeverWhileCrouched) {
         bool crouched;
         bool runs;
     };
-    for (Case c : {Case{"Vertical", 1, false, true}, Case{"Horizontal", 1, false, false},
-                   Case{"Vertical", -1, false, false}, Case{"Vertical", 1, true, false}}) {
+    for (Case c : {Case{"Vertical", 1, false, true}, Case{"Horizontal", 1, false, false}, Case{"Vertical", -1, false, false},
+                   Case{"Vertical", 1, true, false}}) {
         TestWorld fresh;
         PlayerRig r{fresh};
         r.build();

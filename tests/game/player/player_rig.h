@@ -64,16 +64,13 @@ struct PlayerRig {
 
     static std::shared_ptr<const eng::Controller> viewController() {
         auto c = std::make_shared<eng::Controller>();
-        c->parameters = {{"jump", eng::ParameterKind::Bool},
-                         {"grounded", eng::ParameterKind::Bool},
-                         {"speed", eng::ParameterKind::Float}};
+        c->parameters = {
+            {"jump", eng::ParameterKind::Bool}, {"grounded", eng::ParameterKind::Bool}, {"speed", eng::ParameterKind::Float}};
         c->states.push_back({"idle", eng::AnimLibrary::clip("weapon_idle"), 1});
         return c;
     }
 
-    eng::SceneObject& child(const std::string& name, eng::SceneObject& parent) {
-        return t.object(name, &parent.transform());
-    }
+    eng::SceneObject& child(const std::string& name, eng::SceneObject& parent) { return t.object(name, &parent.transform()); }
 
     // Builds the rig inactive, then switches it on at `at` and runs one frame.
     void build(eng::Vec3 at = {0, 0.05f, 0}) {
@@ -131,9 +128,8 @@ struct PlayerRig {
         selector->AmmoEmpty->setActive(false);
         selector->myaudioSource = &quietSource("Switch");
         selector->myaudio = &quietSource("Panel");
-        for (auto field : {&rotline::weaponselector::vUI1, &rotline::weaponselector::vUI2,
-                           &rotline::weaponselector::hUI1, &rotline::weaponselector::hUI2,
-                           &rotline::weaponselector::sUI}) {
+        for (auto field : {&rotline::weaponselector::vUI1, &rotline::weaponselector::vUI2, &rotline::weaponselector::hUI1,
+                           &rotline::weaponselector::hUI2, &rotline::weaponselector::sUI}) {
             eng::SceneObject& o = t.object("PanelImage");
             o.addComponent<eng::ui::Image>();
             o.setActive(false);

@@ -62,10 +62,14 @@ private:
     };
     static std::vector<Panel> panels() {
         using G = rotline::GameManager;
-        return {{&G::pnLevelComplete, "pnLevelComplete", false}, {&G::pnGamePlay, "pnGamePlay", true},
-                {&G::pnGameOver, "pnGameOver", false},           {&G::pnPause, "pnPause", false},
-                {&G::pnPleaseWait, "pnPleaseWait", true},        {&G::PnAmmo, "PnAmmo", false},
-                {&G::Pnthanks, "Pnthanks", false},               {&G::pnfailed, "pnfailed", false}};
+        return {{&G::pnLevelComplete, "pnLevelComplete", false},
+                {&G::pnGamePlay, "pnGamePlay", true},
+                {&G::pnGameOver, "pnGameOver", false},
+                {&G::pnPause, "pnPause", false},
+                {&G::pnPleaseWait, "pnPleaseWait", true},
+                {&G::PnAmmo, "PnAmmo", false},
+                {&G::Pnthanks, "Pnthanks", false},
+                {&G::pnfailed, "pnfailed", false}};
     }
 };
 

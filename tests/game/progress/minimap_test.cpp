@@ -33,7 +33,8 @@ struct RadarScene {
 
     // The player at the origin, the radars on a canvas, one marker per position.
     void load(const std::vector<eng::Vec3>& markers, int radars = 1) {
-        nlohmann::json canvas = {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", nlohmann::json::array()}};
+        nlohmann::json canvas = {
+            {"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", nlohmann::json::array()}};
         for (int i = 0; i < radars; ++i) canvas["children"].push_back(radar("Radar" + std::to_string(i)));
         nlohmann::json objects = {{{"name", "Player"}}, canvas};
         for (std::size_t i = 0; i < markers.size(); ++i)
@@ -154,9 +155,9 @@ TEST(RadarParts, NameWhatIsMissing) {
     testing_support::TestWorld t;
     auto& o = t.object("Radar");
     o.addComponent<MapCanvasController>();
-    for (const char* line : {"You must specify the player transform", "InnerMap component is missing from children",
-                             "MapArrow component is missing from children",
-                             "MerkerGroup component is missing. It must be a child of InnerMap"})
+    for (const char* line :
+         {"You must specify the player transform", "InnerMap component is missing from children",
+          "MapArrow component is missing from children", "MerkerGroup component is missing. It must be a child of InnerMap"})
         EXPECT_TRUE(t.log().contains(line)) << line;
     auto& arrow = t.object("Arrow").addComponent<rotline::MapArrow>();
     EXPECT_EQ(arrow.ArrowRect(), nullptr);

@@ -11,9 +11,9 @@ using testing_support::TestWorld;
 
 namespace {
 
-const char* const kKeys[] = {"firstreward", "level",   "levelUnlock", "score",      "control",   "swordSelected",
-                             "sword1Unlock", "sword2Unlock", "totalammo", "bomb", "equipweaponId", "reloadcoil",
-                             "bulletbox",   "cash",    "ads"};
+const char* const kKeys[] = {"firstreward",   "level",        "levelUnlock",  "score",     "control",
+                             "swordSelected", "sword1Unlock", "sword2Unlock", "totalammo", "bomb",
+                             "equipweaponId", "reloadcoil",   "bulletbox",    "cash",      "ads"};
 
 void expectEveryKeyStored(const eng::StoredSettings& s) {
     for (const char* key : kKeys) EXPECT_TRUE(s.hasKey(key)) << key;
