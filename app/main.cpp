@@ -23,7 +23,7 @@
 #include "engine/store/settings_service.h"
 #include "engine/ui/touch_controls.h"
 #include "game/ads/main_pop.h"
-#include "game/player/autoplay_bot.h"
+#include "game/autoplay/autoplay_bot.h"
 #include "game/progress/preferences.h"
 #include "game/register.h"
 

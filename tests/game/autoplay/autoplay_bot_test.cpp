@@ -12,12 +12,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "game/arsenal/generic_shooter.h"
+#include "game/autoplay/autoplay_bot.h"
 #include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_detection.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_nav_persue.h"
 #include "game/enemies/enemy_take_damage.h"
-#include "game/player/autoplay_bot.h"
 #include "game/progress/game_manager_references.h"
 #include "game/progress/level_complete.h"
 

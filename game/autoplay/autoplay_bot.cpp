@@ -1,4 +1,4 @@
-#include "game/player/autoplay_bot.h"
+#include "game/autoplay/autoplay_bot.h"
 
 #include <algorithm>
 #include <cmath>
