@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/app/standard_services.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
-#include "engine/platform/standard_services.h"
 #include "engine/store/settings_service.h"
 #include "game/register.h"
 

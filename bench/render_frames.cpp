@@ -12,8 +12,8 @@
 
 #include "bench/figures.h"
 #include "bench/game_world.h"
+#include "engine/app/window.h"
 #include "engine/core/scene.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"

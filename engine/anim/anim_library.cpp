@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "engine/anim/clip_reader.h"
+#include "engine/content/json_file.h"
+#include "engine/content/paths.h"
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
-#include "engine/scene/scene_file.h"
 
 namespace eng {
 

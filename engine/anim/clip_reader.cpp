@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/scene/node_reader.h"
+#include "engine/content/json_file.h"
 
 namespace eng {
 

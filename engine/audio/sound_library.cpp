@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "engine/audio/sound_recipe.h"
+#include "engine/content/json_file.h"
+#include "engine/content/paths.h"
 #include "engine/core/asset_ref.h"
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
-#include "engine/scene/scene_file.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "engine/scene/node_reader.h"
+#include "engine/content/json_file.h"
 
 namespace eng {
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "engine/content/json_file.h"
+#include "engine/content/paths.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -12,8 +14,6 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain_collider.h"
-#include "engine/platform/paths.h"
-#include "engine/scene/scene_file.h"
 
 namespace eng {
 

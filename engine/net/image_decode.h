@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/texture_library.h"
+#include "engine/core/pixels.h"
 
 namespace eng {
 

@@ -8,8 +8,8 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "engine/content/paths.h"
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
 #include "engine/render/texture_library.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/texture_library.h"
+#include "engine/core/pixels.h"
 
 namespace eng {
 

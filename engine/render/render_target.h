@@ -6,7 +6,7 @@
 
 namespace eng {
 
-// Where the GL backend draws: a window with its GL context (engine/platform).
+// Where the GL backend draws: a window with its GL context (engine/app).
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;

@@ -1,21 +1,13 @@
 #pragma once
 // Textures by name. Every texture the game ships is generated here at first use, so
 // the content needs no image files; fonts add their atlases under their own names.
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
+
+#include "engine/core/pixels.h"
 
 namespace eng {
-
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // rows from the top
-    int border = 0;                  // the corner size, in pixels, of a sliced image
-    std::uint64_t version = 1;       // bumped when the pixels change, so the GPU copy follows
-};
 
 class TextureLibrary {
 public:

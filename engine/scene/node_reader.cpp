@@ -10,11 +10,6 @@
 
 namespace eng {
 
-std::string errorLine(const std::string& file, const JsonPointer& at, const std::string& what) {
-    std::string where = at.to_string();
-    return file + ": " + (where.empty() ? "/" : where) + ": " + what;
-}
-
 void NodeReader::failAt(const JsonPointer& at, const std::string& what) {
     errors_.push_back(errorLine(file_, at, what));
     ++failures_;

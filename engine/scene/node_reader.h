@@ -9,13 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/json_file.h"
 #include "engine/core/field_traits.h"
 
 namespace eng {
-
-using JsonPointer = nlohmann::json::json_pointer;
-
-std::string errorLine(const std::string& file, const JsonPointer& at, const std::string& what);
 
 class NodeReader : public LoadContext {
 public:

@@ -1,28 +1,9 @@
 #include "engine/scene/scene_file.h"
 
-#include <fstream>
-
 #include "engine/core/scene_object.h"
 #include "engine/scene/node_reader.h"
 
 namespace eng {
-
-std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back(errorLine(file.string(), JsonPointer(), "cannot open the file"));
-        return std::nullopt;
-    }
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string what = e.what();
-        if (auto end = what.find("] "); what.starts_with("[") && end != std::string::npos) what = what.substr(end + 2);
-        errors.push_back(errorLine(file.string(), JsonPointer(), "invalid JSON: " + what));
-        return std::nullopt;
-    }
-}
 
 std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
     auto document = readJsonFile(file, errors);

@@ -8,7 +8,6 @@
 // whole); with any, nothing loads.
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,5 @@ std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, std::vec
 // The same from a document parsed elsewhere; `file` names it in error lines and its
 // stem is the scene's name when the document has none.
 std::unique_ptr<Scene> readScene(const nlohmann::json& document, const std::string& file, std::vector<std::string>& errors);
-
-// Reads and parses; touches nothing but the file, so it may run on a worker thread.
-std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::vector<std::string>& errors);
 
 }  // namespace eng

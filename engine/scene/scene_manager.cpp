@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "engine/content/paths.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/node_reader.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/templates.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/platform/paths.h"
+#include "engine/content/json_file.h"
+#include "engine/content/paths.h"
 #include "engine/scene/node_reader.h"
-#include "engine/scene/scene_file.h"
 
 namespace eng {
 

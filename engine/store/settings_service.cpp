@@ -1,7 +1,7 @@
 #include "engine/store/settings_service.h"
 
+#include "engine/content/paths.h"
 #include "engine/core/log.h"
-#include "engine/platform/paths.h"
 
 namespace eng {
 

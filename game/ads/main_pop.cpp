@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "engine/app/open_link.h"
 #include "engine/core/world.h"
 #include "engine/net/downloader.h"
 #include "engine/net/json_records.h"
-#include "engine/platform/open_link.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/button.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/ads/local_ad_network.h"
+#include "engine/app/quit.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/transform.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/platform/quit.h"
 #include "engine/ui/ui_taps.h"
 #include "game/arsenal/pickups.h"
 #include "game/arsenal/weaponselector.h"

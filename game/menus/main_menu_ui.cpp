@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/app/open_link.h"
+#include "engine/app/quit.h"
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/platform/open_link.h"
-#include "engine/platform/quit.h"
 #include "game/ads/ammo_rewards.h"
 #include "game/menus/click_sound.h"
 #include "game/menus/name_number.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/anim_library.h"
-#include "engine/platform/paths.h"
+#include "engine/content/paths.h"
 
 namespace {
 

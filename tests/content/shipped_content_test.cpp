@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/paths.h"
 #include "engine/core/scene.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/templates.h"
 #include "support/test_world.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/sound_library.h"
-#include "engine/platform/paths.h"
+#include "engine/content/paths.h"
 
 namespace {
 

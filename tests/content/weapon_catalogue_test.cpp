@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/paths.h"
 #include "engine/core/transform.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
 #include "support/test_world.h"

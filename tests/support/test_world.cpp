@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/app/standard_services.h"
 #include "engine/input/input.h"
-#include "engine/platform/standard_services.h"
 #include "engine/store/settings_service.h"
 #include "game/register.h"
 

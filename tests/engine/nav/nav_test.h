@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "engine/content/paths.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/scene_manager.h"
 #include "support/test_world.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/platform/paths.h"
-#include "engine/platform/window.h"
+#include "engine/app/window.h"
+#include "engine/content/paths.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_backend.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../core/trace.h"
+#include "engine/content/paths.h"
 #include "engine/core/describe.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/templates.h"
 #include "support/test_world.h"
 

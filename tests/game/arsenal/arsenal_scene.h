@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/paths.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/templates.h"
 #include "game/enemies/enemy_master.h"
 #include "game/enemies/enemy_take_damage.h"

@@ -4,11 +4,11 @@
 
 #include "../arsenal/firearm_rig.h"
 #include "../progress/level_scene.h"
+#include "engine/app/quit.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/platform/quit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "game/arsenal/generic_shooter.h"

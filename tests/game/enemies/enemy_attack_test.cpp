@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/content/paths.h"
 #include "engine/core/scene.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/paths.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/enemies/enemy_attack.h"

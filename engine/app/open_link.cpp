@@ -1,4 +1,4 @@
-#include "engine/platform/open_link.h"
+#include "engine/app/open_link.h"
 
 #include <atomic>
 #include <thread>

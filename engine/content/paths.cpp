@@ -1,4 +1,4 @@
-#include "engine/platform/paths.h"
+#include "engine/content/paths.h"
 
 #include <cstdlib>
 

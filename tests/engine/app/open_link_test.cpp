@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/open_link.h"
+#include "engine/app/open_link.h"
 #include "support/test_world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/quit.h"
+#include "engine/app/quit.h"
 
 namespace eng {
 

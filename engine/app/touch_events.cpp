@@ -1,4 +1,4 @@
-#include "engine/platform/touch_events.h"
+#include "engine/app/touch_events.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/platform/window.h"
+#include "engine/app/window.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/touch_controls.h"
 
