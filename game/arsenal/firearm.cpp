@@ -38,17 +38,16 @@ void Firearm::onStart() {
     weaponnextfield = weaponnormalFOV;
     myanimation->stop();
     onstart();
-    ammo = Preferences::Instance().TotalAmmo();
 }
 
 void Firearm::onstart() {
     myAudioSource->stop();
     fireAudioSource->stop();
-    if (!inventory) {
-        // The configured ammunition joins the shared reserve once per level.
-        inventory = player->getComponent<weaponselector>();
-        inventory->InitCurrentWeaponAmmo(ammo);
-    }
+    if (!inventory) inventory = player->getComponent<weaponselector>();
+    // Every firearm draws on the one shared reserve, which is the saved amount: a weapon
+    // brings no rounds of its own, or the label would count rounds the player never gets,
+    // and one put away meanwhile would write an old count back at its next reload.
+    ammo = inventory->reserve();
     inventory->showAIM(false);
     myanimation->stop();
     if (isreloading) {

@@ -63,6 +63,7 @@ void weaponselector::describe(eng::Describe<weaponselector>& d) {
         .field("playercontrol", &W::playercontrol)
         .field("Grenade", &W::Grenade)
         .field("AmmoEmpty", &W::AmmoEmpty)
+        .field("noGrenadeSound", &W::noGrenadeSound)
         .op("InitCurrentWeaponAmmo", &W::InitCurrentWeaponAmmo)
         .op("UpdateCurrentWeaponAmmo", &W::UpdateCurrentWeaponAmmo)
         .op("ShowAmmoEmpty", &W::ShowAmmoEmpty)
@@ -109,10 +110,12 @@ void weaponselector::onStart() {
     startSequence(select(slot));
     currentweapon = slot;
     greandetext->text = std::to_string(prefs.Bomb());
+    grenadeLabelColor_ = greandetext->color;
 }
 
 void weaponselector::onFrame() {
     updateAmmoLabel();
+    updateGrenadeLabel();
     toggleInventory();
     // The sequences of the panel and of the ladder act on the weapon in hand.
     if (inventoryOn != oldinventoryOn) {
@@ -146,6 +149,25 @@ void weaponselector::updateAmmoLabel() {
     oldAmmo = currentammo;
     oldTotalAmmo = reserve();
     ammotext->text = reserve() == -1 ? "" : std::to_string(currentammo) + " / " + std::to_string(reserve());
+}
+
+// The label counts the grenades in hand, so it drops with each throw whichever thrower
+// threw it, and rises with a pick-up. Asking for a throw with none left clicks and
+// flashes it.
+void weaponselector::updateGrenadeLabel() {
+    const double now = eng::Time::levelTime();
+    if (eng::Input::current().buttonDown("ThrowGrenade") && grenade <= 0) {
+        myaudioSource->playOneShot(noGrenadeSound, 1);
+        greandetext->color = {1, 0.25f, 0.2f, 1};
+        grenadeFlashEnds_ = now + 0.35;
+    }
+    if (grenadeFlashEnds_ > 0 && now >= grenadeFlashEnds_) {
+        greandetext->color = grenadeLabelColor_;
+        grenadeFlashEnds_ = 0;
+    }
+    if (grenade == shownGrenades_) return;
+    shownGrenades_ = grenade;
+    greandetext->text = std::to_string(grenade);
 }
 
 void weaponselector::toggleInventory() {
@@ -235,10 +257,11 @@ void weaponselector::showPictures() {
     image(vUI2).sprite = picture(row, vUI2number);
 }
 
-void weaponselector::PickAmmo(int weaponNumber, int amountAmmo) {
+// The reserve is shared, so the weapon in hand hears of it whatever weapon the rounds were
+// for: otherwise its next reload would write its older count back over them.
+void weaponselector::PickAmmo(int, int amountAmmo) {
     reserve() += amountAmmo;
-    if (weaponNumber == currentweapon)
-        Weapons.at(static_cast<std::size_t>(weaponNumber))->object().broadcastMessage("pickAmmo", reserve());
+    Weapons.at(static_cast<std::size_t>(currentweapon))->object().broadcastMessage("pickAmmo", reserve());
 }
 
 void weaponselector::InitCurrentWeaponAmmo(int amountAmmo) { reserve() += amountAmmo; }

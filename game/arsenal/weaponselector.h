@@ -70,6 +70,8 @@ public:
     eng::Ref<playercontroller> playercontrol;
     eng::Ref<eng::SceneObject> Grenade;
     eng::Ref<eng::SceneObject> AmmoEmpty;
+    // Played, with a flash of the grenade label, when a throw is asked for with none left.
+    eng::SoundRef noGrenadeSound;
 
     void onCreate() override;
     void onStart() override;
@@ -99,10 +101,15 @@ private:
     void retract(int slot);
 
     void updateAmmoLabel();
+    void updateGrenadeLabel();
     void toggleInventory();
     void browsePanel();
     bool takeStep(const eng::SoundRef& sound);
     void showPictures();
+
+    int shownGrenades_ = -1;
+    double grenadeFlashEnds_ = 0;  // level time; 0 when the label is not flashing
+    eng::Color grenadeLabelColor_;
 };
 
 }  // namespace rotline

@@ -31,14 +31,14 @@ int clones(TestWorld& t, const std::string& name) {
 
 }  // namespace
 
-TEST(Firearm, TheReserveGainsTheConfiguredAmmunitionOnceAndAReloadTakesAFullClipFromTheSavedAmount) {
+TEST(Firearm, TheReserveIsTheSavedAmountAndAReloadTakesAFullClipFromIt) {
     struct Case {
         int saved;
         int shots;
         int reserveShown;
         int afterReload;
     };
-    for (Case c : {Case{250, 1, 450, 230}, Case{200, 5, 400, 180}}) {
+    for (Case c : {Case{250, 1, 250, 230}, Case{200, 5, 200, 180}}) {
         TestWorld t;
         FirearmRig r{t};
         r.rig.prefs.TotalAmmo(c.saved);

@@ -48,21 +48,17 @@ TEST_F(Selector, TheReserveAndGrenadeLabelStartFromTheSavedProgress) {
     EXPECT_EQ(rig.selector->ammotext->text, "10 / 250");
 }
 
-TEST_F(Selector, PickedAmmunitionReachesTheWeaponOnlyWhenItIsInHand) {
-    struct Case {
-        int equipped;
-        int messages;
-    };
-    for (Case c : {Case{5, 0}, Case{0, 1}}) {
+TEST_F(Selector, PickedAmmunitionReachesTheWeaponInHandWhateverWeaponItWasFor) {
+    for (int equipped : {5, 0}) {
         TestWorld fresh;
         PlayerRig r{fresh};
         r.prefs.TotalAmmo(50);
-        r.prefs.EquipWeaponId("weapon" + std::to_string(c.equipped));
+        r.prefs.EquipWeaponId("weapon" + std::to_string(equipped));
         r.build();
         fresh.run(0.6);
         r.selector->PickAmmo(0, 100);
         EXPECT_EQ(r.selector->WeaponsAmmo.at(0), 150);
-        EXPECT_EQ(r.slots.at(0)->count("pickAmmo 150"), c.messages) << "equipped " << c.equipped;
+        EXPECT_EQ(r.slots.at(static_cast<std::size_t>(equipped))->count("pickAmmo 150"), 1) << "equipped " << equipped;
     }
 }
 
