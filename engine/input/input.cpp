@@ -49,6 +49,11 @@ bool Input::pointerUp(int button) const { return !pointerHeld(now_, button) && p
 
 void Input::addSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
 
+void Input::sceneLoaded(Scene&) {
+    cursorVisible_ = true;
+    cursorLocked_ = false;
+}
+
 void Input::beforeFrame() {
     before_ = std::move(now_);
     now_ = InputState{};

@@ -40,6 +40,9 @@ public:
 
     void addSource(std::unique_ptr<InputSource> source);
     void beforeFrame() override;
+    // A new scene starts with the cursor free and shown; a scene that looks with the
+    // mouse locks it again itself.
+    void sceneLoaded(Scene&) override;
 
 private:
     static bool pointerHeld(const InputState& state, int button);

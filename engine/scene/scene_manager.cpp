@@ -117,6 +117,9 @@ bool SceneManager::switchTo(const std::filesystem::path& file, Prepared prepared
     for (const auto& s : world_.scenes())
         if (s.get() != &persistent) old.push_back(s.get());
     for (Scene* s : old) world_.unloadScene(*s);
+    // A pause or a slow motion belongs to the scene that set it: the next one starts at
+    // normal speed, so leaving a paused scene never strands the player in a frozen one.
+    world_.clock().setTimeScale(1);
     Scene& loaded = world_.addScene(std::move(scene));
     world_.setActiveScene(loaded);
     world_.notifySceneLoaded(loaded);

@@ -7,6 +7,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/scene/instantiate.h"
 #include "game/enemies/enemy_take_damage.h"
+#include "game/health/hit_marker.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/game_manager_references.h"
 
@@ -107,6 +108,7 @@ void raycastfire::hurtEnemy(eng::SceneObject& hitObject) const {
     // An empty handle throws, so a rig without its controller is an error line, not a crash.
     eng::Ref<playercontroller> controller = PlayerController->getComponent<playercontroller>();
     receiver->ProcessDamage(static_cast<int>(std::lrint(controller->CurrentGun_Damage)));
+    if (HitMarker::instance) HitMarker::instance->Show();
 }
 
 void raycastfire::fireMelee() {

@@ -5,6 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/instantiate.h"
+#include "game/health/damage_direction.h"
 #include "game/health/player_health2.h"
 #include "game/health/player_master.h"
 
@@ -58,12 +59,21 @@ void EnemyAttacker::OnEnemyAttack() {
 void Enemy_Attack::hurt(eng::SceneObject& target) {
     if (!target.getComponent<Player_Master2>()) return;
     eng::Ref<Player_Health2>(target.getComponent<Player_Health2>())->Damage(AttackDamage);
+    showHitOnScreen();
+}
+
+// The player sees from which side the blow or the shot came.
+void EnemyAttacker::showHitOnScreen() const {
+    if (DamageDirection::instance) DamageDirection::instance->ShowHitFrom(MyTransform->position());
 }
 
 void Enemy_GunAttack::aim() { swayAfterShot(*MyTransform, 25); }
 
 void Enemy_GunAttack::hurt(eng::SceneObject& target) {
-    if (auto* master = target.getComponent<Player_Master>()) master->CallEventPlayerHealthDeduction(AttackDamage);
+    if (auto* master = target.getComponent<Player_Master>()) {
+        master->CallEventPlayerHealthDeduction(AttackDamage);
+        showHitOnScreen();
+    }
 }
 
 void Enemy_GunAttack::Fire() {

@@ -46,6 +46,7 @@ protected:
     virtual void shoot() {}
     // Hurts the player through the hub it is meant for; nothing when the target has none.
     virtual void hurt(eng::SceneObject& target) = 0;
+    void showHitOnScreen() const;
 
 private:
     bool inRange() const;

@@ -67,9 +67,10 @@ void Player_Health::onFrame() {
             eng::Audio::current().playClipAtPoint(DamageClip, mytranform->position(), 0.7f);
         }
     } else if (DamageImage) {
+        // Only the alpha falls: taking the colour down with it would darken the flash to
+        // black on its way out instead of fading the red.
         eng::Color& c = DamageImage->color;
-        float t = eng::clamp01(flashspeed * eng::Time::deltaTime());
-        c = {eng::lerp(c.r, 0, t), eng::lerp(c.g, 0, t), eng::lerp(c.b, 0, t), eng::lerp(c.a, 0, t)};
+        c.a = eng::lerp(c.a, 0, eng::clamp01(flashspeed * eng::Time::deltaTime()));
     }
     damage = false;
 }

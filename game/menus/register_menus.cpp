@@ -9,6 +9,7 @@
 #include "game/menus/main_menu_ui.h"
 #include "game/menus/my_references.h"
 #include "game/menus/purchase_weapon.h"
+#include "game/menus/volume_slider.h"
 
 namespace rotline {
 
@@ -21,6 +22,7 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<PurchaseWeapon>("PurchaseWeapon");
     registry.add<MyReferences>("MyReferences");
     registry.add<CheckAll>("CheckAll");
+    registry.add<VolumeSlider>("VolumeSlider");
     registry.addReset([] {
         MainMenuUI::instance = {};
         PurchaseWeapon::instance = {};

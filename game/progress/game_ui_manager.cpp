@@ -21,11 +21,14 @@ void GameUiManager::openPauseMenu() {
     eng::Input::current().setCursorVisible(true);
 }
 
+// Whatever page of the pause menu is open closes with it: none may stay over the play.
 void GameUiManager::ResumeButton() {
     MenuCamera->setActive(false);
     Player->setActive(true);
     eng::Time::setTimeScale(1);
     pauseMenu->setActive(false);
+    for (const auto& page : {settingmenu, soundcontrol, SettingCanvas, mainCanvas})
+        if (page) page->setActive(false);
 }
 
 void GameUiManager::quitButtonPressed() { eng::Scenes::load("scene2"); }
@@ -62,5 +65,12 @@ void GameUiManager::MianMenu() {
     pauseMenu->setActive(false);
     mainCanvas->setActive(true);
 }
+
+void GameUiManager::MainPageBack() {
+    mainCanvas->setActive(false);
+    pauseMenu->setActive(true);
+}
+
+void GameUiManager::soundcontrolBack() { soundcontrol->setActive(false); }
 
 }  // namespace rotline

@@ -27,6 +27,9 @@ public:
     void SettingsBack();
     void soundcontrolbuttonpressed();
     void MianMenu();
+    // The ways back from the pages the pause menu leads to.
+    void MainPageBack();
+    void soundcontrolBack();
 
     static void describe(eng::Describe<GameUiManager>& d) {
         d.field("back1", &GameUiManager::back1)
@@ -45,7 +48,9 @@ public:
             .op("backButtonPressed", &GameUiManager::backButtonPressed)
             .op("SettingsBack", &GameUiManager::SettingsBack)
             .op("soundcontrolbuttonpressed", &GameUiManager::soundcontrolbuttonpressed)
-            .op("MianMenu", &GameUiManager::MianMenu);
+            .op("MianMenu", &GameUiManager::MianMenu)
+            .op("MainPageBack", &GameUiManager::MainPageBack)
+            .op("soundcontrolBack", &GameUiManager::soundcontrolBack);
     }
 
 private:

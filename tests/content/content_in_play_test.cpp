@@ -11,12 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/quit.h"
+#include "engine/content/paths.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/time.h"
-#include "engine/content/paths.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/touch_controls.h"
 #include "game/arsenal/firearm.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/enemies/enemy_health.h"
@@ -228,4 +230,46 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
         EXPECT_TRUE(gun.activeSelf());
     }
     expectNoErrorLines(t);
+}
+
+// The keys the controls table promises that are no weapon's: E at a house door, F10 in
+// the showcase, and the touch run button.
+TEST(PlayerRig, ActionSlidesAHouseDoorOpenAndShutAgain) {
+    TestWorld t;
+    startLevel(1);
+    t.run(1);
+    eng::SceneObject& house = *t.world().find("/Level1/Houses/HouseSouth1");
+    eng::Transform& leaf = t.world().find("/Level1/Houses/HouseSouth1/Door")->transform();
+    const eng::Vec3 shut = leaf.localPosition();
+    // Straight out from the door, on the pavement.
+    playercontroller::instance->transform().setPosition(house.transform().transformPoint({0, 0.1f, -4.9f}));
+    t.run(0.5);
+    t.input().hold("Action");
+    t.frames(1);
+    t.input().release("Action");
+    t.run(1.5);
+    EXPECT_GT((leaf.localPosition() - shut).length(), 1.2f);
+    t.input().hold("Action");
+    t.frames(1);
+    t.input().release("Action");
+    t.run(1.5);
+    EXPECT_LT((leaf.localPosition() - shut).length(), 0.01f);
+    expectNoErrorLines(t);
+}
+
+TEST(PlayerRig, QuitEndsTheShowcaseAndTheTouchRigHasARunButton) {
+    {
+        TestWorld t;
+        ASSERT_TRUE(eng::Scenes::loadNow("Showcase"));
+        t.run(0.5);
+        t.input().hold("Quit");
+        t.frames(1);
+        EXPECT_TRUE(t.world().service<eng::QuitRequest>().requested());
+    }
+    TestWorld t;
+    startLevel(1);
+    t.frames(2);
+    eng::SceneObject* run = t.world().find("/TouchControlRig/TouchCanvas/TouchControls/Run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->getComponent<eng::ui::TouchButton>()->button, "Fire2");
 }

@@ -7,9 +7,13 @@
 #include "engine/core/scene_query.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/arsenal/firearm.h"
 #include "game/arsenal/weaponselector.h"
+#include "game/enemies/enemy_attack.h"
+#include "game/enemies/enemy_health.h"
 #include "game/health/player_health.h"
 #include "game/health/player_health2.h"
 #include "game/player/playercontroller.h"
@@ -131,4 +135,82 @@ TEST(HudGrenades, AskingForAThrowWithNoneLeftClicksAndFlashesTheLabel) {
     l.t.run(0.5);
     EXPECT_EQ(label.color, normal);
     EXPECT_EQ(l.prefs.Bomb(), 0);
+}
+
+TEST(HudHealth, TheBarAndItsCaptionShowTheLowerOfThePoolsThatEndTheRun) {
+    Level l(200);
+    auto* gunfire = l.player().getComponent<Player_Health>();
+    auto* blows = l.player().getComponent<Player_Health2>();
+    auto& bar = *gunfire->HealthSlider;
+    auto& caption = *l.t.world().find("/TouchControlRig/TouchCanvas/Health/HealthText")->getComponent<eng::ui::Text>();
+    blows->Damage(30);
+    l.t.frames(2);
+    EXPECT_FLOAT_EQ(bar.value(), 70);
+    EXPECT_EQ(caption.text, "HEALTH 70");
+    gunfire->DeductHealth(10);  // the other pool, still the higher one
+    l.t.frames(2);
+    EXPECT_FLOAT_EQ(bar.value(), 70);
+    gunfire->DeductHealth(50);
+    l.t.frames(2);
+    EXPECT_FLOAT_EQ(bar.value(), 40);
+    EXPECT_EQ(caption.text, "HEALTH 40");
+}
+
+TEST(HudHits, ABlowShowsFromWhichSideItCameAndTheRedFlashFadesOutRed) {
+    Level l(200);
+    eng::Transform& view = l.t.world().find("/playerController/Head/MainCamera")->transform();
+    Enemy_Attack* zombie = eng::enabledInScenes<Enemy_Attack>(l.t.world()).front();
+    auto image = [&](const char* side) -> eng::ui::Image& {
+        return *l.t.world()
+                    .find(std::string("/TouchControlRig/TouchCanvas/DamageIndicators/") + side)
+                    ->getComponent<eng::ui::Image>();
+    };
+    struct Case {
+        float sideways, ahead;
+        const char* side;
+    };
+    for (Case c : {Case{1.5f, 0, "Right"}, Case{-1.5f, 0, "Left"}, Case{0, 1.5f, "Centre"}, Case{0, -1.5f, "Behind"}}) {
+        SCOPED_TRACE(c.side);
+        eng::Vec3 flatForward = view.forward();
+        flatForward.y = 0;
+        flatForward = flatForward.normalized();
+        const eng::Vec3 flatRight{flatForward.z, 0, -flatForward.x};
+        const eng::Vec3 feet = l.player().transform().position();
+        eng::Transform& body = *zombie->MyTransform;
+        body.setPosition(feet + flatRight * c.sideways + flatForward * c.ahead);
+        body.setRotation(eng::Quat::lookRotation(feet - body.position()));
+        zombie->object().setActive(true);
+        zombie->SetAttackTarget(&l.player().transform());
+        zombie->OnEnemyAttack();
+        zombie->object().setActive(false);  // one blow, not a fight
+        l.t.frames(1);
+        EXPECT_GT(image(c.side).color.a, 0.5f);
+        l.t.run(1.5);
+        EXPECT_EQ(image(c.side).color.a, 0);
+    }
+
+    l.t.run(1);  // the blows' own fade of the overlay is over
+    eng::ui::Image& flash = *l.player().getComponent<Player_Health>()->DamageImage;
+    l.player().getComponent<Player_Health>()->DeductHealth(5);
+    l.t.frames(1);
+    const float red = flash.color.r;
+    EXPECT_GT(flash.color.a, 0);
+    l.t.run(2);
+    EXPECT_LT(flash.color.a, 0.01f);
+    EXPECT_FLOAT_EQ(flash.color.r, red) << "fades out, not to black";
+}
+
+TEST(HudHits, AShotThatHurtsAnEnemyFlashesTheHitMarker) {
+    Level l(200);
+    eng::Transform& view = l.t.world().find("/playerController/Head/MainCamera")->transform();
+    Enemy_Health* enemy = eng::enabledInScenes<Enemy_Health>(l.t.world()).front();
+    enemy->transform().setPosition(view.position() + view.forward() * 4 - eng::Vec3{0, 1, 0});
+    l.t.frames(2);
+    eng::SceneObject& marker = *l.t.world().find("/TouchControlRig/TouchCanvas/HitMarker");
+    auto strokeAlpha = [&] { return marker.getComponentsInChildren<eng::ui::Image>().front()->color.a; };
+    EXPECT_EQ(strokeAlpha(), 0);
+    l.press("Fire1", 0.04);
+    EXPECT_GT(strokeAlpha(), 0.5f);
+    l.t.run(0.5);
+    EXPECT_EQ(strokeAlpha(), 0);
 }

@@ -74,8 +74,8 @@ TEST_F(PlayerHealth, AHitLowersTheHealthAndTheSliderAndFlashesForOneFrame) {
     EXPECT_LT(overlay.color.a, h.flashcolor.a);
     EXPECT_GT(overlay.color.a, 0);
     t.run(3);
-    EXPECT_NEAR(overlay.color.r, 0, 1e-3f);
     EXPECT_NEAR(overlay.color.a, 0, 1e-3f);
+    EXPECT_EQ(overlay.color.r, h.flashcolor.r) << "the red fades out; it does not darken to black";
 }
 
 TEST_F(PlayerHealth, TwoHitsInOneFrameFlashOnceAndPlayTheHurtSoundOnce) {

@@ -1,0 +1,115 @@
+// The keyboard pause menu of a level as the player goes through it: every entry leads
+// where its name says and back again, and leaving the level never strands the player.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_taps.h"
+#include "game/progress/preferences.h"
+#include "support/test_world.h"
+
+using namespace rotline;
+using testing_support::TestWorld;
+
+namespace {
+
+struct PausedLevel {
+    TestWorld t;
+
+    PausedLevel() {
+        Preferences::Instance().Level(1);
+        EXPECT_TRUE(eng::Scenes::loadNow("GamePlay"));
+        t.run(1.5);
+        t.input().tapKey(eng::Key::Escape);
+        t.frames(2);
+        EXPECT_TRUE(shown("/Canvas/pauseMenu"));
+        EXPECT_EQ(eng::Time::timeScale(), 0);
+    }
+
+    bool shown(const std::string& path) {
+        eng::SceneObject* o = t.world().find(path);
+        return o && o->activeInHierarchy();
+    }
+    void tap(const std::string& path) {
+        EXPECT_TRUE(eng::ui::tapButton(t.world(), path)) << path;
+        t.frames(2);
+    }
+};
+
+}  // namespace
+
+TEST(PauseMenu, EveryEntryLeadsToItsPageAndBackAgain) {
+    PausedLevel p;
+    struct Entry {
+        const char* button;
+        const char* page;
+        const char* back;
+    };
+    for (Entry e : {Entry{"/Canvas/pauseMenu/Menu", "/Canvas/mainCanvas", "/Canvas/mainCanvas/Back"},
+                    Entry{"/Canvas/pauseMenu/Options", "/Canvas/SettingCanvas", "/Canvas/SettingCanvas/back2"},
+                    Entry{"/Canvas/pauseMenu/Settings", "/Canvas/settingmenu", "/Canvas/settingmenu/Back"}}) {
+        SCOPED_TRACE(e.button);
+        p.tap(e.button);
+        EXPECT_TRUE(p.shown(e.page));
+        EXPECT_FALSE(p.shown("/Canvas/pauseMenu"));
+        p.tap(e.back);
+        EXPECT_FALSE(p.shown(e.page));
+        EXPECT_TRUE(p.shown("/Canvas/pauseMenu"));
+    }
+    EXPECT_EQ(p.t.log().count(eng::LogLevel::Error), 0u);
+}
+
+TEST(PauseMenu, TheSoundPageSetsTheVolumeAndLeadsBack) {
+    PausedLevel p;
+    p.tap("/Canvas/pauseMenu/Settings");
+    p.tap("/Canvas/settingmenu/Sound");
+    ASSERT_TRUE(p.shown("/Canvas/settingmenu/soundcontrol"));
+    auto& slider = *p.t.world().find("/Canvas/settingmenu/soundcontrol/Volume")->getComponent<eng::ui::Slider>();
+    EXPECT_FLOAT_EQ(slider.value(), eng::Audio::current().volume());
+    slider.setValue(0.3f);
+    EXPECT_FLOAT_EQ(eng::Audio::current().volume(), 0.3f);
+    p.tap("/Canvas/settingmenu/soundcontrol/Back");
+    EXPECT_FALSE(p.shown("/Canvas/settingmenu/soundcontrol"));
+    EXPECT_TRUE(p.shown("/Canvas/settingmenu"));
+}
+
+TEST(PauseMenu, EscapeFromAnyPageResumesWithNoPageLeftOverThePlay) {
+    PausedLevel p;
+    p.tap("/Canvas/pauseMenu/Menu");
+    p.t.input().tapKey(eng::Key::Escape);
+    p.t.frames(2);
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_FALSE(p.shown("/Canvas/mainCanvas"));
+    EXPECT_TRUE(p.shown("/playerController"));
+}
+
+TEST(PauseMenu, TheMainPageLeadsToTheMainMenu) {
+    PausedLevel p;
+    p.tap("/Canvas/pauseMenu/Menu");
+    p.tap("/Canvas/mainCanvas/ToMenu");
+    p.t.run(1);
+    EXPECT_EQ(eng::Scenes::activeName(), "MainMenu");
+}
+
+// Quitting the level from the paused menu: the scene it leads to runs, and leads back.
+TEST(PauseMenu, QuittingTheLevelLeadsToARunningSceneWithAWayBackToTheMenu) {
+    PausedLevel p;
+    p.t.world().service<eng::Input>().setCursorLocked(true);
+    p.tap("/Canvas/pauseMenu/Quit");
+    EXPECT_EQ(eng::Scenes::activeName(), "scene2");
+    EXPECT_EQ(eng::Time::timeScale(), 1) << "a scene entered from a pause starts at normal speed";
+    EXPECT_FALSE(eng::Input::current().cursorLocked());
+    EXPECT_TRUE(eng::Input::current().cursorVisible());
+    const double entered = eng::Time::levelTime();
+    p.t.run(0.5);
+    EXPECT_GT(eng::Time::levelTime(), entered);
+    p.t.input().tapKey(eng::Key::Escape);
+    p.t.run(6);
+    EXPECT_EQ(eng::Scenes::activeName(), "MainMenu");
+    EXPECT_EQ(p.t.log().count(eng::LogLevel::Error), 0u);
+}
