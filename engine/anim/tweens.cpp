@@ -4,7 +4,6 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/transform.h"
-#include "engine/ui/image.h"
 
 namespace eng {
 
@@ -52,17 +51,10 @@ TweenHandle Tweens::scale(Transform& target, Vec3 to, float seconds) {
     });
 }
 
-TweenHandle Tweens::alpha(ui::Image& target, float to, float seconds) {
-    return add(target, seconds, [to](Object& o) -> std::function<void(float)> {
-        auto& image = static_cast<ui::Image&>(o);
-        return [&image, from = image.color.a, to](float k) { image.color.a = blend(from, to, k); };
-    });
-}
-
-TweenHandle Tweens::fill(ui::Image& target, float to, float seconds) {
-    return add(target, seconds, [to](Object& o) -> std::function<void(float)> {
-        auto& image = static_cast<ui::Image&>(o);
-        return [&image, from = image.fillAmount(), to](float k) { image.setFillAmount(blend(from, to, k)); };
+TweenHandle Tweens::property(Object& target, float to, float seconds, std::function<float(Object&)> get,
+                             std::function<void(Object&, float)> set) {
+    return add(target, seconds, [to, get = std::move(get), set = std::move(set)](Object& o) -> std::function<void(float)> {
+        return [&o, from = get(o), to, set](float k) { set(o, blend(from, to, k)); };
     });
 }
 

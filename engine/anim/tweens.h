@@ -15,9 +15,6 @@ namespace eng {
 
 class Transform;
 class Tweens;
-namespace ui {
-class Image;
-}
 
 // Configures a tween just started; does nothing once the tween has ended.
 class TweenHandle {
@@ -42,11 +39,13 @@ public:
 
     static Tweens& current();
 
-    TweenHandle scale(Transform& target, Vec3 to, float seconds);   // local scale
-    TweenHandle alpha(ui::Image& target, float to, float seconds);  // the colour's alpha
-    TweenHandle fill(ui::Image& target, float to, float seconds);   // fillAmount
+    TweenHandle scale(Transform& target, Vec3 to, float seconds);  // local scale
     // `set` receives the eased value each step while `owner` lives.
     TweenHandle value(Object& owner, float from, float to, float seconds, std::function<void(float)> set);
+    // A number of `target` that `get` reads on the tween's first step and `set` writes each step
+    // (the user interface tweens its images so).
+    TweenHandle property(Object& target, float to, float seconds, std::function<float(Object&)> get,
+                         std::function<void(Object&, float)> set);
 
     // Every tween of `target`; for scale tweens that is the Transform.
     void pause(const Object& target);

@@ -14,6 +14,7 @@
 #include "engine/store/settings_service.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/touch_controls.h"
+#include "engine/ui/ui_painter.h"
 
 namespace eng {
 
@@ -34,6 +35,7 @@ void installStandardServices(World& world) {
     world.service<Tweens>();
     world.service<OverlayPass>();
     world.service<Renderer>();
+    ui::addUiPass(world);
     world.service<SceneManager>();
     world.service<Navigation>();
 }

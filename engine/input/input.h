@@ -31,6 +31,7 @@ public:
     bool pointer(int button = 0) const;
     bool pointerDown(int button = 0) const;
     bool pointerUp(int button = 0) const;
+    const std::vector<std::string>& taps() const { return now_.taps; }  // this frame's, in the order sent
 
     // Requests for the desktop source, which owns the real cursor.
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }

@@ -1,7 +1,5 @@
 #include "engine/input/input_script.h"
 
-#include "engine/core/log.h"
-
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -10,9 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/world.h"
 #include "engine/input/manual_input.h"
-#include "engine/ui/ui_taps.h"
 
 namespace eng {
 
@@ -45,22 +41,19 @@ public:
         for (Entry& e : entries_) {
             if (e.fired || e.t > realTime + kSlack) continue;
             e.fired = true;
-            fire(e);
+            fire(e, state);
         }
         held_.sample(state, realTime);
     }
 
 private:
-    void fire(const Entry& e) {
+    void fire(const Entry& e, InputState& state) {
         switch (e.action) {
             case Action::Press: held_.hold(e.name); break;
             case Action::Release: held_.release(e.name); break;
             case Action::Axis: held_.setAxis(e.name, e.value); break;
             case Action::Key: held_.tapKey(e.key); break;
-            case Action::Click:
-                // Scripted taps are part of the story a headless run prints.
-                if (ui::tapButton(World::current(), e.name)) logInfo("input: tap " + e.name);
-                break;
+            case Action::Click: state.taps.push_back(e.name); break;
         }
     }
 

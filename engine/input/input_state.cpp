@@ -13,6 +13,7 @@ void InputState::merge(const InputState& other) {
     }
     if (other.pointerPosition) pointerPosition = other.pointerPosition;
     for (int i = 0; i < kPointerButtons; ++i) pointerButtons[i] = pointerButtons[i] || other.pointerButtons[i];
+    taps.insert(taps.end(), other.taps.begin(), other.taps.end());
 }
 
 }  // namespace eng

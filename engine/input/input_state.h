@@ -4,13 +4,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/key.h"
 
 namespace eng {
 
-// What input sources report for one frame: everything held, no edges.
+// What input sources report for one frame: everything held, no edges, but for taps.
 struct InputState {
     static constexpr int kPointerButtons = 3;
 
@@ -19,8 +20,11 @@ struct InputState {
     std::map<std::string, float, std::less<>> axes;  // -1..1 ("Horizontal")
     std::optional<Vec2> pointerPosition;             // screen pixels; unset when the source has no pointer
     std::array<bool, kPointerButtons> pointerButtons{};
+    // Buttons tapped by name this frame ("/Canvas/Play", "op:btn_Play"); the user interface clicks them.
+    std::vector<std::string> taps;
 
-    // Held where either holds; of two axis values the larger magnitude; the other's pointer if it has one.
+    // Held where either holds; of two axis values the larger magnitude; the other's pointer if it has one;
+    // the taps of both.
     void merge(const InputState& other);
 };
 

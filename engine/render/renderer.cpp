@@ -4,7 +4,6 @@
 #include "engine/render/render_frame.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_thread.h"
-#include "engine/ui/ui_painter.h"
 
 namespace eng {
 
@@ -42,8 +41,7 @@ void Renderer::requestScreenshot(std::string path, double seconds) { shot_ = Sho
 
 DrawList Renderer::buildFlat() const {
     DrawList flat;
-    ui::paintUi(ui::layoutUi(world_, screen_.width, screen_.height), flat);
-    if (auto* overlay = world_.findService<OverlayPass>()) ui::paintOverlay(overlay->lastFrame(), flat);
+    for (const FlatPass& pass : flatPasses_) pass(screen_, flat);
     return flat;
 }
 

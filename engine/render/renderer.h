@@ -1,11 +1,13 @@
 #pragma once
-// Draws each frame after the overlay pass: the world through every camera, the user
-// interface, then the overlay. The frame is built here, on the game thread, and drawn
+// Draws each frame after the overlay pass: the world through every camera, then the
+// flat passes other modules add (the user interface adds one that ends with the overlay). The frame is built here, on the game thread, and drawn
 // on the render thread. Without a render target (headless, or no GL 3.3) it draws
 // nothing, but the frame can still be built and read.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -20,6 +22,9 @@ class RenderThread;
 
 class Renderer : public Service {
 public:
+    // Paints flat drawing over the world for a screen of the given size.
+    using FlatPass = std::function<void(ScreenSize screen, DrawList& out)>;
+
     explicit Renderer(World& world);
     ~Renderer() override;
 
@@ -36,8 +41,11 @@ public:
     void requestScreenshot(std::string path, double seconds);
     bool screenshotPending() const { return shot_.has_value(); }
 
+    // Flat passes are painted in the order they were added.
+    void addFlatPass(FlatPass pass) { flatPasses_.push_back(std::move(pass)); }
+
     WorldFrame buildWorld() const { return buildWorldFrame(world_, screen_); }
-    // The user interface and the last overlay, as drawn over the world.
+    // What the flat passes paint over the world.
     DrawList buildFlat() const;
     std::size_t lastDrawCalls() const { return drawCalls_; }
 
@@ -58,6 +66,7 @@ private:
     TextureSync textures_;
     ScreenSize screen_;
     std::optional<Shot> shot_;
+    std::vector<FlatPass> flatPasses_;
     std::size_t drawCalls_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "engine/ui/pointer_router.h"
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_taps.h"
 
 namespace eng::ui {
 
@@ -86,6 +88,9 @@ void PointerRouter::beforeFrame() {
     if (input->pointerDown()) press(0, at);
     else if (input->pointer()) drag(0, at);
     if (input->pointerUp()) release(0, at);
+    // Taps by name (from input scripts) are part of the story a headless run prints.
+    for (const std::string& target : input->taps())
+        if (tapButton(world_, target)) logInfo("input: tap " + target);
 }
 
 }  // namespace eng::ui

@@ -21,7 +21,8 @@ public:
     void release(int pointer, Vec2 screen);
     bool captured(int pointer) const { return held_.count(pointer) > 0; }
 
-    // Routes the input layer's pointer (the mouse, or the first finger of the touch source) each frame.
+    // Routes the input layer's pointer (the mouse, or the first finger of the touch source) each frame,
+    // and clicks the buttons its sources tapped by name.
     void beforeFrame() override;
 
 private:

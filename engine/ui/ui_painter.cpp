@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/overlay.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -146,6 +147,13 @@ void paintOverlay(const Overlay& overlay, DrawList& out) {
                  {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x + r.width, r.y + r.height}, Vec2{r.x, r.y + r.height}},
                  {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, d->color);
     }
+}
+
+void addUiPass(World& world) {
+    world.service<Renderer>().addFlatPass([&world](ScreenSize screen, DrawList& out) {
+        paintUi(layoutUi(world, screen.width, screen.height), out);
+        if (auto* overlay = world.findService<OverlayPass>()) paintOverlay(overlay->lastFrame(), out);
+    });
 }
 
 }  // namespace eng::ui

@@ -8,7 +8,8 @@
 
 namespace eng {
 class Overlay;
-}
+class World;
+}  // namespace eng
 
 namespace eng::ui {
 
@@ -16,5 +17,8 @@ void paintUi(const std::vector<UiElement>& elements, DrawList& out);
 
 // The immediate overlay on top: lower depths last, so they cover higher ones.
 void paintOverlay(const Overlay& overlay, DrawList& out);
+
+// Has the world's renderer paint its user interface, then the last overlay, over the world.
+void addUiPass(World& world);
 
 }  // namespace eng::ui

@@ -1,6 +1,6 @@
 #include "game/health/player_health2.h"
 
-#include "engine/anim/tweens.h"
+#include "engine/ui/image_tweens.h"
 
 namespace rotline {
 
@@ -24,8 +24,8 @@ void Player_Health2::Damage(int healthCahnge) {
     if (PlayerHealth <= 0) invoke("gameover", 2);
     player_health::lowerSlider(HealthSlider, healthCahnge);
     eng::Ref<eng::ui::Image> overlay = DamageImage;
-    eng::Tweens::current().alpha(*overlay, 0.7f, 1).onComplete([overlay] {
-        if (overlay) eng::Tweens::current().alpha(*overlay, 0, 1);
+    eng::ui::tweenAlpha(*overlay, 0.7f, 1).onComplete([overlay] {
+        if (overlay) eng::ui::tweenAlpha(*overlay, 0, 1);
     });
     if (!myAudioSource->isPlaying()) myAudioSource->play();
 }

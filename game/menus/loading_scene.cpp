@@ -1,6 +1,6 @@
 #include "game/menus/loading_scene.h"
 
-#include "engine/anim/tweens.h"
+#include "engine/ui/image_tweens.h"
 
 namespace rotline {
 
@@ -19,11 +19,11 @@ void LoadingScene::Load() {
     eng::Ref<LoadingScene> self(this);
     float progress = async->progress();
     if (progress >= eng::SceneManager::kHeldProgress) {
-        eng::Tweens::current().fill(*innerbar, 1, 5).onComplete([self] {
+        eng::ui::tweenFill(*innerbar, 1, 5).onComplete([self] {
             if (self) self->invoke("Complete", self->wait);
         });
     } else {
-        eng::Tweens::current().fill(*innerbar, progress, 1).onComplete([self] {
+        eng::ui::tweenFill(*innerbar, progress, 1).onComplete([self] {
             if (self) self->invoke("Load", 0.5f);
         });
     }
@@ -36,7 +36,7 @@ void LoadingScene::Complete() {
     }
     blackscreen->object().setActive(true);
     auto load = async;
-    eng::Tweens::current().alpha(*blackscreen, 1, 1).onComplete([load] { load->setAllowSwitch(true); });
+    eng::ui::tweenAlpha(*blackscreen, 1, 1).onComplete([load] { load->setAllowSwitch(true); });
 }
 
 }  // namespace rotline

@@ -2,12 +2,13 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/ui/image.h"
+#include "engine/ui/image_tweens.h"
 
 namespace rotline {
 
 void FillAnimation::onEnable() {
     auto& image = *object().getComponent<eng::ui::Image>();
-    eng::Tweens::current().fill(image, amount, 0.7f).ease(eng::Ease::OutSine);
+    eng::ui::tweenFill(image, amount, 0.7f).ease(eng::Ease::OutSine);
 }
 
 void FillAnimation::onDisable() {

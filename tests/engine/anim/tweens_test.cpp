@@ -5,6 +5,7 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/ui/image.h"
+#include "engine/ui/image_tweens.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -35,8 +36,8 @@ TEST_F(Tweens, ReachTheirEndValueExactlyAtTheirDurationAndCompleteOnce) {
              return tweens.scale(transform, {3, 3, 3}, 1);
          },
          [&] { return transform.localScale().y; }, 2, 3},
-        {"alpha", [&] { return tweens.alpha(image, 0.2f, 1); }, [&] { return image.color.a; }, 0.6f, 0.2f},
-        {"fill", [&] { return tweens.fill(image, 0.3f, 1); }, [&] { return image.fillAmount(); }, 0.65f, 0.3f},
+        {"alpha", [&] { return eng::ui::tweenAlpha(image, 0.2f, 1); }, [&] { return image.color.a; }, 0.6f, 0.2f},
+        {"fill", [&] { return eng::ui::tweenFill(image, 0.3f, 1); }, [&] { return image.fillAmount(); }, 0.65f, 0.3f},
         {"value", [&] { return tweens.value(panel, 10, -4, 1, [&](float v) { seen = v; }); }, [&] { return seen; }, 3, -4},
     };
     for (const Case& c : cases) {
@@ -56,7 +57,7 @@ TEST_F(Tweens, ReachTheirEndValueExactlyAtTheirDurationAndCompleteOnce) {
 }
 
 TEST_F(Tweens, FollowTheirEasing) {
-    tweens.fill(image, 0, 1).ease(eng::Ease::OutSine);
+    eng::ui::tweenFill(image, 0, 1).ease(eng::Ease::OutSine);
     t.run(0.5);
     EXPECT_NEAR(image.fillAmount(), 1 - 0.70710678f, 1e-4);
 }
@@ -72,8 +73,8 @@ TEST_F(Tweens, StartFromWhereverTheTargetIsWhenTheDelayEnds) {
 
 TEST_F(Tweens, PauseResumeAndKillEveryTweenOfATarget) {
     int completions = 0;
-    tweens.alpha(image, 0, 1).onComplete([&] { ++completions; });
-    tweens.fill(image, 0, 1).onComplete([&] { ++completions; });
+    eng::ui::tweenAlpha(image, 0, 1).onComplete([&] { ++completions; });
+    eng::ui::tweenFill(image, 0, 1).onComplete([&] { ++completions; });
     tweens.scale(transform, {2, 2, 2}, 1);
 
     tweens.pause(image);
@@ -98,7 +99,7 @@ TEST_F(Tweens, PauseResumeAndKillEveryTweenOfATarget) {
 
 TEST_F(Tweens, StopAdvancingWhileTheTimeScaleIsZero) {
     bool done = false;
-    tweens.fill(image, 0, 0.2f).onComplete([&] { done = true; });
+    eng::ui::tweenFill(image, 0, 0.2f).onComplete([&] { done = true; });
     t.run(0.1);
     eng::Time::setTimeScale(0);
     t.run(1);
@@ -111,7 +112,7 @@ TEST_F(Tweens, StopAdvancingWhileTheTimeScaleIsZero) {
 
 TEST_F(Tweens, DropATweenWhoseTargetIsGoneWithoutItsCallback) {
     bool done = false;
-    tweens.alpha(image, 0, 0.1f).onComplete([&] { done = true; });
+    eng::ui::tweenAlpha(image, 0, 0.1f).onComplete([&] { done = true; });
     t.world().destroy(panel);
     t.run(0.5);
     EXPECT_FALSE(done);
@@ -121,8 +122,8 @@ TEST_F(Tweens, DropATweenWhoseTargetIsGoneWithoutItsCallback) {
 TEST_F(Tweens, LetACompletionCallbackStartAndKillTweens) {
     eng::SceneObject& other = t.object("Other");
     tweens.scale(other.transform(), {5, 5, 5}, 1);
-    tweens.fill(image, 0.5f, 0.1f).onComplete([&] {
-        tweens.fill(image, 0, 0.1f);
+    eng::ui::tweenFill(image, 0.5f, 0.1f).onComplete([&] {
+        eng::ui::tweenFill(image, 0, 0.1f);
         tweens.kill(other.transform());
     });
     t.run(0.1);
@@ -134,8 +135,8 @@ TEST_F(Tweens, LetACompletionCallbackStartAndKillTweens) {
 }
 
 TEST_F(Tweens, ReportAThrowingCallbackAsAnErrorLineAndGoOn) {
-    tweens.alpha(image, 0, 0.1f).onComplete([] { throw std::runtime_error("no sound"); });
-    tweens.fill(image, 0, 0.2f);
+    eng::ui::tweenAlpha(image, 0, 0.1f).onComplete([] { throw std::runtime_error("no sound"); });
+    eng::ui::tweenFill(image, 0, 0.2f);
     t.run(0.2);
     EXPECT_TRUE(t.log().contains("Panel#Image.onComplete: no sound"));
     EXPECT_EQ(image.fillAmount(), 0);
