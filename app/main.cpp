@@ -90,6 +90,13 @@ void run(eng::World& world, const rotline::Options& o) {
 int main(int argc, char** argv) {
     rotline::Options o;
     if (auto problem = rotline::parseOptions({argv + 1, argv + argc}, o)) return fail(2, *problem);
+    if (o.help) {
+        std::fputs(rotline::kUsage, stdout);
+        return 0;
+    }
+    if (!o.contentDir.empty()) eng::setContentDir(o.contentDir);
+    if (!std::filesystem::is_directory(eng::contentDir()))
+        return fail(o.contentDir.empty() ? 1 : 2, "no content folder at " + eng::contentDir().string());
 
     std::unique_ptr<eng::InputSource> script;
     if (!o.inputScript.empty()) {

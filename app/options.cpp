@@ -29,6 +29,13 @@ bool adModeNamed(const std::string& text, eng::AdMode& out) {
 
 }  // namespace
 
+const char* const kUsage =
+    "usage: rotline [--headless] [--data-dir DIR] [--content-dir DIR] [--scene NAME|FILE] [--level N]\n"
+    "               [--seconds S | --frames N] [--fixed-dt S] [--seed N] [--autoplay] [--input-script FILE]\n"
+    "               [--log FILE] [--dump FILE] [--screenshot FILE --at S] [--touch] [--width W --height H]\n"
+    "               [--fullscreen] [--ads fill|nofill|fail-show|skip] [--promo-feed URL] [--help]\n"
+    "The README says what each flag does.\n";
+
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -38,7 +45,9 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         };
         auto missing = [&] { return flag + " needs a value"; };
 
-        if (flag == "--headless") {
+        if (flag == "--help") {
+            o.help = true;
+        } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
@@ -46,11 +55,12 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             o.touch = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
-        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--input-script" || flag == "--log" || flag == "--dump" ||
-                   flag == "--screenshot") {
+        } else if (flag == "--data-dir" || flag == "--content-dir" || flag == "--scene" || flag == "--input-script" ||
+                   flag == "--log" || flag == "--dump" || flag == "--screenshot") {
             const std::string* v = value();
             if (!v || v->empty()) return missing();
             std::string& target = flag == "--data-dir"       ? o.dataDir
+                                  : flag == "--content-dir"  ? o.contentDir
                                   : flag == "--scene"        ? o.scene
                                   : flag == "--input-script" ? o.inputScript
                                   : flag == "--log"          ? o.logFile

@@ -10,8 +10,10 @@ namespace rotline {
 
 // The command line; see the README for every flag.
 struct Options {
+    bool help = false;
     bool headless = false;
     std::string dataDir;
+    std::string contentDir;  // empty: share/rotline/content beside the executable's bin/
     std::string scene = "Splash";
     std::optional<int> level;
     std::optional<double> seconds;
@@ -31,6 +33,9 @@ struct Options {
     eng::AdMode ads = eng::AdMode::Fill;
     std::string promoFeed;  // empty: the maker's feed
 };
+
+// What --help prints.
+extern const char* const kUsage;
 
 // Fills `options`, or returns the one line that says what is wrong.
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& options);

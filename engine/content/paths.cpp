@@ -5,10 +5,20 @@
 namespace eng {
 
 namespace {
+
+// share/rotline/content beside the executable's bin/ folder, in the build tree as installed.
+std::filesystem::path besideExecutable() {
+    std::error_code failed;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return "content";
+    return exe.parent_path().parent_path() / "share" / "rotline" / "content";
+}
+
 std::filesystem::path& contentDirSetting() {
-    static std::filesystem::path dir = ROTLINE_CONTENT_DIR;
+    static std::filesystem::path dir = besideExecutable();
     return dir;
 }
+
 }  // namespace
 
 const std::filesystem::path& contentDir() { return contentDirSetting(); }

@@ -3,8 +3,8 @@
 
 namespace eng {
 
-// Where shipped content is read from: the source tree's content/ by default,
-// overridable for installed builds and tests.
+// Where shipped content is read from: share/rotline/content beside the executable's bin/
+// folder by default (the build tree and the install are laid out alike), or --content-dir.
 const std::filesystem::path& contentDir();
 void setContentDir(std::filesystem::path dir);
 

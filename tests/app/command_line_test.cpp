@@ -63,7 +63,7 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
          {"--frobnicate", "--seconds", "--seconds -3", "--frames 2.5", "--level 0", "--fixed-dt 0.5", "--seconds 1 --frames 3",
           "--input-script /nonexistent.json", "--screenshot shot.png", "--at 2", "--at -1 --screenshot shot.png", "--width 10",
           "--height big", "--headless --screenshot shot.png --at 1", "--ads loud", "--promo-feed ftp://example.com/feed",
-          "--autoplay --input-script tour.json"}) {
+          "--autoplay --input-script tour.json", "--content-dir /nonexistent"}) {
         Outcome run = rotline(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << ": " << run.output;
@@ -71,12 +71,35 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
     }
 }
 
+TEST(CommandLine, HelpPrintsTheUsageAndExitsZero) {
+    Outcome run = rotline("--help");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("usage: rotline ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("--content-dir DIR"), std::string::npos) << run.output;
+}
+
+// The content is found beside the executable, whatever the working folder, or where --content-dir says.
+TEST(CommandLine, TheContentIsFoundFromAnyWorkingFolderOrAtContentDir) {
+    testing_support::TempDir data;
+    const std::string common = "--headless --fixed-dt 0.02 --frames 3 --scene MainMenu --data-dir " + data.path().string();
+    Outcome fromRoot = rotline(common, "cd / &&");
+    EXPECT_EQ(fromRoot.exitCode, 0) << fromRoot.output;
+    EXPECT_NE(fromRoot.output.find("loaded scene MainMenu"), std::string::npos) << fromRoot.output;
+
+    std::filesystem::create_directories(data.path() / "elsewhere" / "scenes");
+    std::ofstream(data.path() / "elsewhere" / "scenes" / "MainMenu.json") << R"({"name": "Elsewhere", "objects": []})";
+    Outcome elsewhere = rotline(common + " --content-dir " + (data.path() / "elsewhere").string());
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.output;
+    EXPECT_NE(elsewhere.output.find("loaded scene Elsewhere"), std::string::npos) << elsewhere.output;
+}
+
 TEST(CommandLine, WithoutADisplayTheGameSaysSoOnceAndRunsOnTheNullRenderer) {
     testing_support::TempDir data;
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     unsetenv("DISPLAY");
     Outcome run = rotline("--fixed-dt 0.02 --frames 3 --data-dir " + data.path().string());
-    Outcome shot = rotline("--fixed-dt 0.02 --screenshot x.png --at 0 --data-dir " + data.path().string());
+    Outcome shot = rotline("--fixed-dt 0.02 --screenshot " + (data.path() / "x.png").string() + " --at 0 --data-dir " +
+                           data.path().string());
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::size_t lines = 0;

@@ -1,6 +1,6 @@
 #include "engine/store/stored_settings.h"
 
-#include "tests/engine/store/store_test.h"
+#include "store_test.h"
 
 #include <fstream>
 #include <iterator>

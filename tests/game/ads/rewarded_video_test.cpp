@@ -96,6 +96,7 @@ TEST_F(RewardedVideo, AFailureWithNoMenuOrLevelLiveWaitsForTheNextMenu) {
 }
 
 struct ModeCase {
+    const char* name;
     eng::AdMode mode;
     const char* logged;
 };
@@ -114,11 +115,12 @@ TEST_P(AdModes, ShowTheFailurePanelAndPayNothingWhenTheVideoIsNotWatched) {
     EXPECT_TRUE(shown("/Canvas/panel_failed"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AdModes,
-                         ::testing::Values(ModeCase{eng::AdMode::Skip, "Loading Ad: "},
-                                           ModeCase{eng::AdMode::FailShow,
-                                                    "Error showing Ad Unit Rewarded_Android: VIDEO_PLAYER_ERROR"},
-                                           ModeCase{eng::AdMode::NoFill, "Error loading Ad Unit Rewarded_Android: NO_FILL"}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AdModes,
+    ::testing::Values(ModeCase{"Skip", eng::AdMode::Skip, "Loading Ad: "},
+                      ModeCase{"FailShow", eng::AdMode::FailShow, "Error showing Ad Unit Rewarded_Android: VIDEO_PLAYER_ERROR"},
+                      ModeCase{"NoFill", eng::AdMode::NoFill, "Error loading Ad Unit Rewarded_Android: NO_FILL"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardedVideo, InterstitialsCloseOnlyAfterTheirCountdownAndReloadFiveSecondsLater) {
     rotline::BrantlowGamesSdk& sdk = *rotline::BrantlowGamesSdk::instance;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "arsenal_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
@@ -167,7 +169,11 @@ TEST_P(BlastFire, SetEnemiesAlightUnlessTheyAreThePulsersOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Blasts, BlastFire,
                          ::testing::Values(FireCase{"pulserblast(Clone)", false}, FireCase{"smallexplosion(Clone)", true},
-                                           FireCase{"rocketblast(Clone)", true}));
+                                           FireCase{"rocketblast(Clone)", true}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             return name.substr(0, name.find('('));
+                         });
 
 TEST_F(Blasts, NeverPlayEntryZeroAndKeepThePlayedSoundThere) {
     const std::vector<eng::SoundRef> sounds{{"explosion_1"}, {"door"}, {"bolt"}};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "arsenal_scene.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
@@ -179,7 +182,11 @@ TEST_P(GunDamageRounding, HalvesGoToTheEvenNeighbour) {
 
 INSTANTIATE_TEST_SUITE_P(HitScanShots, GunDamageRounding,
                          ::testing::Values(RoundingCase{12.5f, 12}, RoundingCase{13.5f, 14}, RoundingCase{30.4f, 30},
-                                           RoundingCase{30.6f, 31}));
+                                           RoundingCase{30.6f, 31}),
+                         [](const auto& info) {
+                             const int tenths = static_cast<int>(std::lround(info.param.gunDamage * 10));
+                             return std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10);
+                         });
 
 TEST_F(Strikes, ADeadEnemyStillBleedsButIsHurtNoMore) {
     eng::SceneObject& corpse = enemy({0, 0, 5}, "Detect", false);
