@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
 
@@ -64,6 +65,8 @@ void weaponselector::describe(eng::Describe<weaponselector>& d) {
         .field("Grenade", &W::Grenade)
         .field("AmmoEmpty", &W::AmmoEmpty)
         .field("noGrenadeSound", &W::noGrenadeSound)
+        .field("weaponNames", &W::weaponNames)
+        .field("weaponPicture", &W::weaponPicture)
         .op("InitCurrentWeaponAmmo", &W::InitCurrentWeaponAmmo)
         .op("UpdateCurrentWeaponAmmo", &W::UpdateCurrentWeaponAmmo)
         .op("ShowAmmoEmpty", &W::ShowAmmoEmpty)
@@ -111,20 +114,62 @@ void weaponselector::onStart() {
     currentweapon = slot;
     greandetext->text = std::to_string(prefs.Bomb());
     grenadeLabelColor_ = greandetext->color;
+    fillPanel();
+}
+
+// One row of cards: the weapons the player owns (the free pistol, those bought, and the
+// one equipped), in slot order.
+void weaponselector::fillPanel() {
+    const Preferences& prefs = Preferences::Instance();
+    panelSlots_.clear();
+    const int slots = std::min(static_cast<int>(Weapons.size()), Preferences::kWeaponCount);
+    for (int slot = 0; slot < slots; ++slot)
+        if (slot == 0 || slot == currentweapon || prefs.Weapon(slot) == 1) panelSlots_.push_back(slot);
+    categorieslist.assign(1, std::vector<std::string>(panelSlots_.size(), weaponPicture));
+}
+
+int weaponselector::panelSlot(int column) const {
+    if (column < 0 || column >= static_cast<int>(panelSlots_.size())) return currentweapon;
+    return panelSlots_.at(static_cast<std::size_t>(column));
+}
+
+int weaponselector::panelColumn(int slot) const {
+    auto at = std::find(panelSlots_.begin(), panelSlots_.end(), slot);
+    return at == panelSlots_.end() ? 0 : static_cast<int>(at - panelSlots_.begin());
+}
+
+void weaponselector::showPanel(bool shown) {
+    for (const auto& image : {vUI1, vUI2, hUI1, hUI2, sUI}) image->setActive(shown);
+    // One row has no neighbouring rows to show.
+    if (shown && categorieslist.size() < 2) {
+        hUI1->setActive(false);
+        hUI2->setActive(false);
+    }
 }
 
 void weaponselector::onFrame() {
     updateAmmoLabel();
     updateGrenadeLabel();
     toggleInventory();
-    // The sequences of the panel and of the ladder act on the weapon in hand.
+    // The sequences of the panel and of the ladder act on the weapon in hand. While the
+    // panel is open `currentweapon` is the card chosen; closing it equips that card's weapon,
+    // and takes the panel off the screen.
     if (inventoryOn != oldinventoryOn) {
-        if (inventoryOn) startSequence(hide(currentweapon));
-        else startSequence(select(currentweapon));
+        if (inventoryOn) {
+            startSequence(hide(currentweapon));
+            currentweapon = panelColumn(currentweapon);
+            // The cards under the chosen one are the next two (wrapped when shown).
+            vUI1number = currentweapon + 1;
+            vUI2number = currentweapon + 2;
+        } else {
+            currentweapon = panelSlot(currentweapon);
+            startSequence(select(currentweapon));
+            showPanel(false);
+        }
     }
     if (inventoryOn) {
         playercontrol->respondstoInput = false;
-        for (const auto& image : {vUI1, vUI2, hUI1, hUI2, sUI}) image->setActive(true);
+        showPanel(true);
         browsePanel();
         oldinventoryOn = inventoryOn;
         if (eng::Input::current().buttonDown("Fire1")) {
@@ -230,7 +275,9 @@ void weaponselector::browsePanel() {
     hUI2number = wrapOnce(hUI2number, rows);
     vUI1number = wrapOnce(vUI1number, entries);
     vUI2number = wrapOnce(vUI2number, entries);
+    // A card shows each weapon once: short rows leave the spare neighbours off.
     vUI2->setActive(entries >= 3);
+    vUI1->setActive(entries >= 2);
     showPictures();
 }
 
@@ -255,6 +302,17 @@ void weaponselector::showPictures() {
     vUI2number = std::clamp(vUI2number, 0, entries - 1);
     image(vUI1).sprite = picture(row, vUI1number);
     image(vUI2).sprite = picture(row, vUI2number);
+    nameCard(sUI, currentweapon);
+    nameCard(vUI1, vUI1number);
+    nameCard(vUI2, vUI2number);
+}
+
+// A card's first text names the weapon it stands for.
+void weaponselector::nameCard(const eng::Ref<eng::SceneObject>& card, int column) {
+    auto* name = card->getComponentInChildren<eng::ui::Text>();
+    if (!name) return;
+    const int slot = panelSlot(column);
+    name->text = slot < static_cast<int>(weaponNames.size()) ? weaponNames.at(static_cast<std::size_t>(slot)) : "";
 }
 
 // The reserve is shared, so the weapon in hand hears of it whatever weapon the rounds were

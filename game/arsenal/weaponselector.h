@@ -72,6 +72,9 @@ public:
     eng::Ref<eng::SceneObject> AmmoEmpty;
     // Played, with a flash of the grenade label, when a throw is asked for with none left.
     eng::SoundRef noGrenadeSound;
+    // The panel's card of a weapon shows its name, in slot order; its picture is `weaponPicture`.
+    std::vector<std::string> weaponNames;
+    std::string weaponPicture = "rounded";
 
     void onCreate() override;
     void onStart() override;
@@ -106,7 +109,13 @@ private:
     void browsePanel();
     bool takeStep(const eng::SoundRef& sound);
     void showPictures();
+    void fillPanel();
+    void showPanel(bool shown);
+    int panelSlot(int column) const;
+    int panelColumn(int slot) const;
+    void nameCard(const eng::Ref<eng::SceneObject>& card, int column);
 
+    std::vector<int> panelSlots_;  // the slot of each card in the panel's one row
     int shownGrenades_ = -1;
     double grenadeFlashEnds_ = 0;  // level time; 0 when the label is not flashing
     eng::Color grenadeLabelColor_;

@@ -2,6 +2,7 @@
 // health that ends the run and the marks a hit leaves, in the shipped GamePlay scene.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/scene_query.h"
@@ -30,7 +31,8 @@ struct Level {
     TestWorld t;
     Preferences& prefs = Preferences::Instance();
 
-    explicit Level(int totalAmmo, int bombs = 0) {
+    explicit Level(int totalAmmo, int bombs = 0, std::initializer_list<int> bought = {}) {
+        for (int weapon : bought) prefs.Weapon(weapon, 1);
         prefs.Level(1);
         prefs.EquipWeaponId("weapon0");
         prefs.TotalAmmo(totalAmmo);
@@ -213,4 +215,30 @@ TEST(HudHits, AShotThatHurtsAnEnemyFlashesTheHitMarker) {
     EXPECT_GT(strokeAlpha(), 0.5f);
     l.t.run(0.5);
     EXPECT_EQ(strokeAlpha(), 0);
+}
+
+TEST(HudWeaponPanel, ShowsTheOwnedWeaponsByNameMarksTheChoiceAndEquipsIt) {
+    Level l(200, 0, {2, 4});
+    weaponselector& selector = l.selector();
+    auto name = [&](const eng::Ref<eng::SceneObject>& card) { return card->getComponentInChildren<eng::ui::Text>()->text; };
+    l.press("Inventory");
+    l.t.run(0.5);
+    ASSERT_TRUE(selector.sUI->activeSelf());
+    EXPECT_EQ(name(selector.sUI), "Pistol");
+    EXPECT_EQ(name(selector.vUI1), "SMG");
+    EXPECT_EQ(name(selector.vUI2), "Assault Rifle");
+    EXPECT_EQ(selector.sUI->getComponent<eng::ui::Image>()->color, selector.selectColor);
+    EXPECT_FALSE(selector.hUI1->activeSelf()) << "one row has no neighbouring rows";
+    l.t.input().setAxis("Vertical", -1);  // a short press of the down arrow: one step
+    l.t.run(0.04);
+    l.t.input().setAxis("Vertical", 0);
+    l.t.run(0.5);
+    EXPECT_EQ(name(selector.sUI), "SMG");
+    l.press("Fire1", 0.04);
+    l.t.run(1);
+    EXPECT_FALSE(selector.inventoryOn);
+    EXPECT_FALSE(selector.sUI->activeSelf()) << "the panel leaves the screen";
+    EXPECT_EQ(selector.currentweapon, 2);
+    EXPECT_TRUE(l.t.world().find("/playerController/Head/MainCamera/WeaponRoot/weapon2")->activeSelf());
+    EXPECT_FALSE(l.t.world().find("/playerController/Head/MainCamera/WeaponRoot/weapon0")->activeSelf());
 }
