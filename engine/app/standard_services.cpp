@@ -26,7 +26,7 @@ void installStandardServices(World& world) {
     world.service<ui::PointerRouter>();  // right after input, so taps land before the frame's steps
     world.service<PhysicsWorld>();
     // Sparks, blood and shells' dust stop where they meet the level's colliders.
-    ParticleSystem::collisionQuery = [](Vec3 from, Vec3 to) -> SceneObject* {
+    world.service<ParticleCollision>().collisionQuery = [](Vec3 from, Vec3 to) -> SceneObject* {
         RaycastHit hit;
         return Physics::linecast(from, to, hit) ? &hit.transform->object() : nullptr;
     };

@@ -1,7 +1,8 @@
 #pragma once
 // What a navmesh is baked from: the solid colliders without a body under a surface's
 // object. Read either from live objects, or straight from a scene file's nodes on the
-// loader's worker, where no object may be built; both give the same triangles.
+// loader's worker, where no object may be built; both give the same triangles (the
+// shipped levels are checked so).
 #include <string>
 #include <vector>
 

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-ParticleSystem::SegmentQuery ParticleSystem::collisionQuery;
-
 void ParticleSystem::onStart() {
     if (playOnAwake) play();
     if (burst > 0) emit(burst);
@@ -40,12 +38,16 @@ void ParticleSystem::step(float dt) {
         emit(due);
     }
     std::vector<Ref<SceneObject>> hits;
+    World* world = collision ? object().world() : nullptr;
+    const ParticleCollision* service = world ? world->findService<ParticleCollision>() : nullptr;
+    const ParticleCollision::SegmentQuery* collisionQuery =
+        service && service->collisionQuery ? &service->collisionQuery : nullptr;
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity.y -= 9.81f * gravity * dt;
         Vec3 next = p.position + p.velocity * dt;
-        if (collision && collisionQuery)
-            if (SceneObject* hit = collisionQuery(p.position, next)) {
+        if (collisionQuery)
+            if (SceneObject* hit = (*collisionQuery)(p.position, next)) {
                 hits.push_back(hit);
                 p.age = p.lifetime;  // dies where it hit
             }

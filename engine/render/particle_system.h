@@ -5,6 +5,7 @@
 #include "engine/core/asset_ref.h"
 #include "engine/core/describe.h"
 #include "engine/core/enabled_list.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
@@ -17,6 +18,16 @@ struct Particle {
 // n at once; they fall with gravity, fade from startColor to endColor over their
 // life and, with collision on, die where they hit the world, reporting onParticleHit
 // to the components of this object.
+// The world query particle collision uses: the object hit on the segment from → to, or null.
+// The services' wiring installs one over the physics world; without it particles pass through everything.
+class ParticleCollision : public Service {
+public:
+    explicit ParticleCollision(World&) {}
+
+    using SegmentQuery = std::function<SceneObject*(Vec3 from, Vec3 to)>;
+    SegmentQuery collisionQuery;
+};
+
 class ParticleSystem : public Component {
 public:
     bool playOnAwake = true;
@@ -32,11 +43,6 @@ public:
     int maxParticles = 1000;
     bool collision = false;
     TextureRef texture{"soft"};
-
-    // The world query collision uses: the object hit on the segment from → to, or null.
-    // The physics module installs it; without one particles pass through everything.
-    using SegmentQuery = std::function<SceneObject*(Vec3 from, Vec3 to)>;
-    static SegmentQuery collisionQuery;
 
     void play() { playing_ = true; }
     void stop() { playing_ = false; }

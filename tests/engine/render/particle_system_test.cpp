@@ -15,8 +15,6 @@ struct Particles : ::testing::Test {
     testing_support::TestWorld t;
     eng::SceneObject& emitter = t.object("Emitter");
     eng::ParticleSystem& system = emitter.addComponent<eng::ParticleSystem>();
-
-    ~Particles() override { eng::ParticleSystem::collisionQuery = nullptr; }
 };
 
 }  // namespace
@@ -68,7 +66,7 @@ TEST_F(Particles, FlyForwardFallWithGravityAndFadeOverTheirLife) {
 TEST_F(Particles, ThatHitTheWorldDieThereAndTellTheirComponents) {
     auto& recorder = emitter.addComponent<HitRecorder>();
     auto& wall = t.object("Wall");
-    eng::ParticleSystem::collisionQuery = [&](eng::Vec3 from, eng::Vec3 to) -> eng::SceneObject* {
+    t.world().service<eng::ParticleCollision>().collisionQuery = [&](eng::Vec3 from, eng::Vec3 to) -> eng::SceneObject* {
         return from.z < 1 && to.z >= 1 ? &wall : nullptr;  // a wall one metre ahead
     };
     system.playOnAwake = false;

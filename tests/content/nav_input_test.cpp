@@ -1,0 +1,45 @@
+// The loader's worker reads a level's navmesh input straight from the files, without
+// building objects; the live level must give the very same triangles, or the cached
+// navmesh would not fit the level the player walks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/nav/nav_scene_geometry.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/templates.h"
+#include "support/test_world.h"
+
+namespace {
+
+class NavInputOfLevel : public ::testing::TestWithParam<const char*> {};
+
+void expectSameSoup(const eng::TriangleSoup& fromFile, const eng::TriangleSoup& live, const char* what) {
+    EXPECT_EQ(fromFile.triangles, live.triangles) << what;
+    ASSERT_EQ(fromFile.vertices.size(), live.vertices.size()) << what;
+    for (std::size_t i = 0; i < live.vertices.size(); ++i)
+        ASSERT_NEAR(fromFile.vertices[i], live.vertices[i], 1e-4f) << what << " coordinate " << i;
+}
+
+TEST_P(NavInputOfLevel, ReadFromTheFilesIsWhatTheLiveLevelGives) {
+    const std::string level = GetParam();
+    nlohmann::json document = {{"objects", {{{"template", "levels/" + level}}}}};
+    std::vector<eng::SurfaceToBake> surfaces = eng::surfacesInDocument(document);
+    ASSERT_EQ(surfaces.size(), 1u);
+
+    testing_support::TestWorld t;
+    std::vector<std::string> problems;
+    const eng::SceneObject* prototype = t.world().service<eng::Templates>().prototype("levels/" + level, problems);
+    ASSERT_NE(prototype, nullptr) << (problems.empty() ? "" : problems.front());
+    auto live = eng::copyTree(*prototype);
+    eng::NavInput input = eng::gatherLevel(*live, surfaces[0].obstacleLayers);
+
+    EXPECT_GT(input.ground.triangleCount(), 0u);
+    expectSameSoup(surfaces[0].input.ground, input.ground, "ground");
+    expectSameSoup(surfaces[0].input.obstacles, input.obstacles, "obstacles");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, NavInputOfLevel, ::testing::Values("level1", "level2", "level3"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
