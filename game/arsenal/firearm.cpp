@@ -1,5 +1,6 @@
 #include "game/arsenal/firearm.h"
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -20,10 +21,35 @@ int clampLowFirst(int value, int low, int high) { return value < low ? low : (va
 }  // namespace
 
 void Firearm::onCreate() {
+    std::string missing = missingReference();
+    if (!missing.empty()) {
+        broken_ = true;
+        eng::logError("weapons: " + object().name + " has no " + missing + " and will not fire");
+        return;
+    }
     playercontrol = player->getComponent<playercontroller>();
     myanimation = getComponent<eng::Animation>();
     cameracontroller = recoilCamera->getComponent<camerarotate>();
-    playercontrol->CurrentGun_Damage = gunDamage();
+    if (std::optional<float> damage = gunDamage()) playercontrol->CurrentGun_Damage = *damage;
+}
+
+std::string Firearm::missingReference() {
+    if (!player || !player->getComponent<playercontroller>()) return "player";
+    if (!recoilCamera || !recoilCamera->getComponent<camerarotate>()) return "recoilCamera";
+    if (!getComponent<eng::Animation>()) return "Animation";
+    if (!myAudioSource) return "myAudioSource";
+    if (!fireAudioSource) return "fireAudioSource";
+    if (!weaponcamera) return "weaponcamera";
+    eng::Animation& clips = *getComponent<eng::Animation>();
+    if (clips.length(readyAnim.name) <= 0) return "readyAnim";
+    if (countsAmmunition()) {
+        for (auto [clip, name] : {std::pair{&fireAnim, "fireAnim"}, std::pair{&reloadAnim, "reloadAnim"}})
+            if (clips.length(clip->name) <= 0) return name;
+        if (!muzzle) return "muzzle";
+    }
+    if (!grenadethrower) return "grenadethrower";
+    if (meleeButton() && !meleeweapon) return "meleeweapon";
+    return "";
 }
 
 void Firearm::onEnable() {
@@ -33,6 +59,7 @@ void Firearm::onEnable() {
 }
 
 void Firearm::onStart() {
+    if (broken_) return;
     clipSize = currentammo;
     nextField = normalFOV;
     weaponnextfield = weaponnormalFOV;
@@ -41,14 +68,16 @@ void Firearm::onStart() {
 }
 
 void Firearm::onstart() {
+    if (broken_) return;
     myAudioSource->stop();
     fireAudioSource->stop();
     if (!inventory) inventory = player->getComponent<weaponselector>();
     // Every firearm draws on the one shared reserve, which is the saved amount: a weapon
     // brings no rounds of its own, or the label would count rounds the player never gets,
     // and one put away meanwhile would write an old count back at its next reload.
-    ammo = inventory->reserve();
+    if (countsAmmunition()) ammo = inventory->reserve();
     inventory->showAIM(false);
+    if (inventory->ammotext) inventory->ammotext->object().setActive(countsAmmunition());
     myanimation->stop();
     if (isreloading) {
         reload();
@@ -62,31 +91,36 @@ void Firearm::onstart() {
 
 // The selector also puts away a weapon that has never been shown, which has nothing to hide.
 void Firearm::doRetract() {
-    if (myanimation) myanimation->play(hideAnim.name);
+    if (myanimation && !broken_) myanimation->play(hideAnim.name);
 }
 
 void Firearm::onFrame() {
+    if (broken_) return;
     beforeFrame();
     eng::Input& input = eng::Input::current();
-    if (input.button("Reload") && currentammo != clipSize && ammo >= 1) reload();
+    const char* reloadInput = reloadButton();
+    if (reloadInput && input.button(reloadInput) && currentammo != clipSize && ammo >= 1) reload();
     zoom();
-    inventory->currentammo = currentammo;
+    if (countsAmmunition()) inventory->currentammo = currentammo;
 
     bool idle = !clipPlaying();
     float now = static_cast<float>(eng::Time::levelTime());
-    if (input.button("ThrowGrenade") && idle && inventory->grenade >= 1 && canfire && now > inventory->lastGrenade + 1) {
+    const char* grenadeInput = grenadeButton();
+    if (grenadeInput && input.button(grenadeInput) && idle && inventory->grenade >= 1 && canfire &&
+        now > inventory->lastGrenade + 1) {
         inventory->lastGrenade = now;
-        startSequence(grenadeInterlude());
+        throwGrenade();
     }
-    if (input.button("Melee") && idle && canfire) startSequence(meleeInterlude());
+    const char* meleeInput = meleeButton();
+    if (meleeInput && input.button(meleeInput) && idle && canfire) startSequence(meleeInterlude());
 
     pose();
     transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
                                                   eng::clamp01(3 * speed * eng::Time::deltaTime())));
-    ammunitionStep();
+    if (countsAmmunition()) ammunitionStep();
 
     if (!isreloading && canfire) {
-        inventory->showAIM(weaponnextfield != weaponaimFOV);
+        inventory->showAIM(crosshairShown());
         if (pressed("Fire1")) fire();
     } else {
         inventory->showAIM(false);
@@ -97,6 +131,15 @@ void Firearm::zoom() {
     float t = 2 * eng::Time::deltaTime();
     if (eng::Camera* main = eng::Camera::main()) main->fieldOfView = eng::lerp(main->fieldOfView, nextField, t);
     weaponcamera->fieldOfView = eng::lerp(weaponcamera->fieldOfView, weaponnextfield, t);
+}
+
+void Firearm::moveTo(eng::Vec3 target, float step) {
+    transform().setLocalPosition(eng::moveTowards(transform().localPosition(), target, step));
+}
+
+void Firearm::aimFields(bool aiming) {
+    nextField = aiming ? aimFOV : normalFOV;
+    weaponnextfield = aiming ? weaponaimFOV : weaponnormalFOV;
 }
 
 void Firearm::pose() {
@@ -115,12 +158,11 @@ void Firearm::pose() {
     } else {
         canfire = true;
         wantedrotation = {};
-        aiming = pressed("Aim") && canaim;
+        aiming = readsAim() && pressed("Aim") && canaim;
         if (aiming) target = aimposition;
     }
-    transform().setLocalPosition(eng::moveTowards(transform().localPosition(), target, step));
-    nextField = aiming ? aimFOV : normalFOV;
-    weaponnextfield = aiming ? weaponaimFOV : weaponnormalFOV;
+    moveTo(target, step);
+    aimFields(aiming);
     poseSettled(aiming);
 }
 
@@ -150,26 +192,39 @@ void Firearm::idleWhenEmpty() {
 }
 
 void Firearm::fire() {
-    if (clipPlaying()) return;
+    if (broken_ || clipPlaying()) return;
     kick();
     cameracontroller->dorecoil(recoil);
-    startSequence(muzzleFlash());
-    discharge();
     ejectShell();
-    if (!silent()) {
-        fireAudioSource->clip = fireSound;
-        fireAudioSource->pitch = 0.9f + 0.1f * eng::Random::current().value();
-        fireAudioSource->play();
-    }
-    if (eng::AnimationState* state = myanimation->state(fireAnim.name)) state->speed = fireAnimSpeed;
-    myanimation->play(fireAnim.name);
-    currentammo -= 1;
+    releaseShot(fireAnimSpeed);
     refillDecision();
 }
 
-void Firearm::kick() {
+void Firearm::releaseShot(float clipSpeed) {
+    emitSmoke();
+    startSequence(muzzleFlash(muzzle));
+    discharge();
+    if (!silent()) playShot(*fireAudioSource);
+    playClip(fireAnim, clipSpeed);
+    currentammo -= 1;
+}
+
+void Firearm::playShot(eng::AudioSource& source) {
+    source.clip = fireSound;
+    source.pitch = 0.9f + 0.1f * eng::Random::current().value();
+    source.play();
+}
+
+void Firearm::playClip(const eng::ClipRef& clip, float clipSpeed) {
+    if (eng::AnimationState* state = myanimation->state(clip.name)) state->speed = clipSpeed;
+    myanimation->play(clip.name);
+}
+
+float Firearm::clipLength(const eng::ClipRef& clip) { return myanimation->length(clip.name); }
+
+void Firearm::kick(float low, float high) {
     eng::Vec3 p = transform().localPosition();
-    p.z += eng::Random::current().range(-0.05f, -0.01f);
+    p.z += eng::Random::current().range(low, high);
     transform().setLocalPosition(p);
 }
 
@@ -206,30 +261,42 @@ void Firearm::refill() {
 }
 
 void Firearm::reload() {
-    if (clipPlaying() || !canreload || isreloading) return;
-    float length = myanimation->length(reloadAnim.name);
+    if (broken_ || clipPlaying() || !canreload || isreloading) return;
+    float length = clipLength(reloadAnim);
     startSequence(reloading(length));
     startSequence(clipShellHidden(length * 0.5f));
     playOn(*myAudioSource, reloadSound);
     myanimation->play(reloadAnim.name);
 }
 
-eng::Sequence Firearm::reloading(float length) {
+void Firearm::beginReload() {
     playercontrol->canclimb = false;
     inventory->canswitch = false;
-    int old = currentammo;
     canaim = false;
     isreloading = true;
-    co_await eng::wait(length * 0.5f);
-    // Rounds left in the clip are dropped with it; the reserve pays for a full clip.
-    currentammo = clampLowFirst(clipSize, clipSize - old, ammo);
-    ammo -= clampLowFirst(clipSize, clipSize, ammo);
-    inventory->UpdateCurrentWeaponAmmo(ammo);
-    co_await eng::wait(length * 0.5f);
+}
+
+void Firearm::endReload() {
     canaim = true;
     isreloading = false;
     inventory->canswitch = true;
     playercontrol->canclimb = true;
+}
+
+void Firearm::loadClip() {
+    // Rounds left in the clip are dropped with it; the reserve pays for a full clip.
+    currentammo = clampLowFirst(clipSize, clipSize - currentammo, ammo);
+    ammo -= clampLowFirst(clipSize, clipSize, ammo);
+    inventory->UpdateCurrentWeaponAmmo(ammo);
+    clipLoaded();
+}
+
+eng::Sequence Firearm::reloading(float length, float refillShare) {
+    beginReload();
+    co_await eng::wait(length * refillShare);
+    loadClip();
+    co_await eng::wait(length * (1 - refillShare));
+    endReload();
 }
 
 eng::Sequence Firearm::clipShellHidden(float seconds) {
@@ -238,12 +305,11 @@ eng::Sequence Firearm::clipShellHidden(float seconds) {
     showClipShell(true);
 }
 
-eng::Sequence Firearm::muzzleFlash() {
-    emitSmoke();
-    muzzle->setLocalEulerAngles({0, 0, eng::Random::current().range(0.0f, 360.0f)});
-    muzzle->object().setActive(true);
+eng::Sequence Firearm::muzzleFlash(eng::Ref<eng::Transform> flash) {
+    flash->setLocalEulerAngles({0, 0, eng::Random::current().range(0.0f, 360.0f)});
+    flash->object().setActive(true);
     co_await eng::wait(0.05f);
-    muzzle->object().setActive(false);
+    flash->object().setActive(false);
 }
 
 eng::Sequence Firearm::grenadeInterlude() {
@@ -288,11 +354,22 @@ void Firearm::playOn(eng::AudioSource& source, const eng::SoundRef& sound) {
     source.play();
 }
 
-void ShellFirearm::emitSmoke() { eng::Ref<eng::ParticleSystem>(muzzlesmoke->getComponent<eng::ParticleSystem>())->emit(1); }
+std::string ShellFirearm::missingReference() {
+    std::string missing = Firearm::missingReference();
+    if (!missing.empty()) return missing;
+    if (!shellPos) return "shellPos";
+    if (!clipShell) return "clipShell";
+    if (!muzzlesmoke || !muzzlesmoke->getComponent<eng::ParticleSystem>()) return "muzzlesmoke";
+    return "";
+}
 
-eng::Sequence ShellFirearm::shellOut(float delay) {
+void ShellFirearm::puff(const eng::Ref<eng::Transform>& smoke) {
+    eng::Ref<eng::ParticleSystem>(smoke->getComponent<eng::ParticleSystem>())->emit(1);
+}
+
+eng::Sequence ShellFirearm::shellOut(float delay, eng::Ref<eng::Transform> from) {
     co_await eng::wait(delay);
-    eng::SceneObject& spent = eng::instantiate(shell, shellPos->position(), shellPos->rotation());
+    eng::SceneObject& spent = eng::instantiate(shell, from->position(), from->rotation());
     eng::Ref<eng::SceneObject> out = &spent;
     co_await eng::nextFrame();
     if (!out) co_return;

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/describe.h"
@@ -68,8 +71,8 @@ public:
     void onStart() override;
     void onFrame() override;
 
-    void fire();
-    void reload();
+    virtual void fire();
+    virtual void reload();
     void doNormal() { onstart(); }
     void doRetract();
     void pickAmmo(int inventoryAmmo) { ammo = inventoryAmmo; }
@@ -80,9 +83,12 @@ protected:
     static void describeFirearm(eng::Describe<C>& d);
 
     // What one shot releases: a projectile, or rays through the hit-scan component.
-    virtual void discharge() = 0;
-    // The gun damage this member hands the player controller.
-    virtual float gunDamage() const = 0;
+    virtual void discharge() {}
+    // The gun damage this member hands the player controller, if it has one.
+    virtual std::optional<float> gunDamage() const = 0;
+    // The first required reference this member lacks ("" when it has them all); a
+    // weapon that lacks one says so once and does nothing.
+    virtual std::string missingReference();
     // Fire pressed with nothing left anywhere.
     virtual void fireWhenEmpty();
     // Nothing left anywhere and fire not pressed; the default takes up ammunition
@@ -97,25 +103,49 @@ protected:
     virtual void poseSettled(bool /*aiming*/) {}
     // A member can be configured to fire without its sound.
     virtual bool silent() const { return false; }
+    // The touch-control buttons a member reads; null for one it does not read.
+    virtual const char* reloadButton() const { return "Reload"; }
+    virtual const char* grenadeButton() const { return "ThrowGrenade"; }
+    virtual const char* meleeButton() const { return "Melee"; }
+    virtual bool readsAim() const { return true; }
+    // Melee members have no clip, no reserve and no ammunition label.
+    virtual bool countsAmmunition() const { return true; }
+    virtual void pose();
+    virtual bool crosshairShown() const { return weaponnextfield != weaponaimFOV; }
+    virtual void throwGrenade() { startSequence(grenadeInterlude()); }
+    // The reload's refill step has just filled the clip.
+    virtual void clipLoaded() {}
 
     bool clipPlaying();
     bool pressed(const char* name) const;  // held, or its axis above 0.1
     void playOn(eng::AudioSource& source, const eng::SoundRef& sound);
+    void playClip(const eng::ClipRef& clip, float clipSpeed = 1);
+    float clipLength(const eng::ClipRef& clip);
+    void playShot(eng::AudioSource& source);  // the fire sound at a slightly varied pitch
+    // The shot itself: smoke, flash, what it releases, its sound, the fire clip, one round less.
+    void releaseShot(float clipSpeed);
+    void kick(float low = -0.05f, float high = -0.01f);
+    void moveTo(eng::Vec3 target, float step);
+    void aimFields(bool aiming);
+    void refillDecision();
+    void loadClip();  // the reload's refill: a full clip from the reserve, old rounds dropped
+    void beginReload();
+    void endReload();
+    eng::Sequence reloading(float length, float refillShare = 0.5f);
+    eng::Sequence muzzleFlash(eng::Ref<eng::Transform> flash);
+    eng::Sequence grenadeInterlude();
+    eng::Sequence clipShellHidden(float seconds);
+    bool broken() const { return broken_; }
 
 private:
-    void pose();
     void zoom();
     void ammunitionStep();
-    void refillDecision();
     void refill();
-    void kick();
     float defaultClipLength(eng::Transform& attachment);
 
-    eng::Sequence reloading(float length);
-    eng::Sequence clipShellHidden(float seconds);
-    eng::Sequence muzzleFlash();
-    eng::Sequence grenadeInterlude();
     eng::Sequence meleeInterlude();
+
+    bool broken_ = false;
 };
 
 template <class C>
@@ -194,12 +224,12 @@ protected:
             .field("muzzlesmoke", &ShellFirearm::muzzlesmoke);
     }
 
-    void ejectShell() override { startSequence(shellOut(shellejectdelay)); }
-    void emitSmoke() override;
+    std::string missingReference() override;
+    void ejectShell() override { startSequence(shellOut(shellejectdelay, shellPos)); }
+    void emitSmoke() override { puff(muzzlesmoke); }
     void showClipShell(bool shown) override { clipShell->object().setActive(shown); }
-
-private:
-    eng::Sequence shellOut(float delay);
+    static void puff(const eng::Ref<eng::Transform>& smoke);
+    eng::Sequence shellOut(float delay, eng::Ref<eng::Transform> from);
 };
 
 }  // namespace rotline

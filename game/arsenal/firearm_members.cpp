@@ -22,9 +22,15 @@ void pulser::fireWhenEmpty() {
 }
 
 void genericShooter::onCreate() {
-    weaponfirer = rayfirer->getComponent<raycastfire>();
     ShellFirearm::onCreate();
+    if (broken()) return;
+    weaponfirer = rayfirer->getComponent<raycastfire>();
     playercontrol->GunForce = force;
+}
+
+std::string genericShooter::missingReference() {
+    if (!rayfirer || !rayfirer->getComponent<raycastfire>()) return "rayfirer";
+    return ShellFirearm::missingReference();
 }
 
 void genericShooter::discharge() {

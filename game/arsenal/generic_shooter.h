@@ -20,7 +20,11 @@ public:
 
     void onCreate() override;
 
-    static void describe(eng::Describe<genericShooter>& d) {
+    static void describe(eng::Describe<genericShooter>& d) { describeShooter(d); }
+
+protected:
+    template <class C>
+    static void describeShooter(eng::Describe<C>& d) {
         d.field("projectilecount", &genericShooter::projectilecount)
             .field("inaccuracy", &genericShooter::inaccuracy)
             .field("spreadNormal", &genericShooter::spreadNormal)
@@ -33,9 +37,9 @@ public:
         describeShells(d);
     }
 
-protected:
+    std::string missingReference() override;
     void discharge() override;
-    float gunDamage() const override { return damage; }
+    std::optional<float> gunDamage() const override { return damage; }
     // The ray spread follows the pose one frame late.
     void beforeFrame() override { weaponfirer->inaccuracy = inaccuracy; }
     void poseSettled(bool aiming) override { inaccuracy = aiming ? spreadAim : spreadNormal; }

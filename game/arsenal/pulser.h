@@ -20,7 +20,7 @@ public:
 
 protected:
     void discharge() override;
-    float gunDamage() const override { return damage; }
+    std::optional<float> gunDamage() const override { return damage; }
     void fireWhenEmpty() override;
     void idleWhenEmpty() override {}
 };

@@ -20,7 +20,7 @@ public:
 
 protected:
     void discharge() override;
-    float gunDamage() const override { return Damage; }
+    std::optional<float> gunDamage() const override { return Damage; }
 };
 
 }  // namespace rotline

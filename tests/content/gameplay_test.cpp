@@ -10,7 +10,6 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rich_text.h"
-#include "game/arsenal/firearm.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_take_damage.h"
@@ -84,28 +83,6 @@ TEST_P(EachLevel, TheAutoplayPlayerCompletesItWithinTenMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EachLevel, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
-
-// Whatever the shop sold and the player equipped is in hand when the level starts, and it fires.
-TEST(GamePlayLevels, EveryWeaponOfTheShopIsInHandWhenEquippedAndFires) {
-    for (int n = 0; n < Preferences::kWeaponCount; ++n) {
-        const std::string id = "weapon" + std::to_string(n);
-        SCOPED_TRACE(id);
-        GamePlay g(1, 1, id);
-        g.t.run(1.5);
-        eng::SceneObject* slot = g.t.world().find("/playerController/Head/MainCamera/WeaponRoot/" + id);
-        ASSERT_NE(slot, nullptr);
-        EXPECT_TRUE(slot->activeInHierarchy());
-        auto* gun = slot->getComponent<Firearm>();
-        ASSERT_NE(gun, nullptr);
-        const int clip = gun->currentammo;
-        g.t.input().hold("Fire1");
-        g.t.frames(1);
-        g.t.input().release("Fire1");
-        EXPECT_EQ(gun->currentammo, clip - 1);
-        g.t.run(0.5);
-        EXPECT_EQ(g.t.log().count(eng::LogLevel::Error), 0u);
-    }
-}
 
 TEST(GamePlayLevels, ASavedLevelThatDoesNotExistPlaysLevelOneWithOneWarning) {
     for (int saved : {0, -7, 4, 99}) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -12,20 +14,38 @@
 
 namespace {
 
-// The menu's tiles, detail pages and prices follow the weapon catalogue.
-TEST(WeaponCatalogue, TheMainMenuShowsEveryWeaponAtItsCataloguePrice) {
-    std::ifstream file(eng::contentDir() / "data" / "weapons.json");
-    nlohmann::json catalogue = nlohmann::json::parse(file);
-    ASSERT_EQ(catalogue.size(), 17u);
+using nlohmann::json;
+
+json read(const std::filesystem::path& relative) {
+    std::ifstream file(eng::contentDir() / relative);
+    return json::parse(file);
+}
+
+json catalogue() { return read("data/weapons.json"); }
+
+std::string figure(double rate) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", rate);
+    return text;
+}
+
+// The menu's tiles, detail pages, figures and prices follow the weapon catalogue.
+TEST(WeaponCatalogue, TheMainMenuShowsEveryWeaponAsTheCatalogueHasIt) {
+    const json weapons = catalogue();
+    ASSERT_EQ(weapons.size(), 17u);
     testing_support::TestWorld t;
     ASSERT_TRUE(eng::Scenes::loadNow("MainMenu"));
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const auto& w = catalogue[i];
+    auto text = [&](const std::string& path) { return t.world().find(path)->getComponent<eng::ui::Text>()->text; };
+    for (std::size_t i = 0; i < weapons.size(); ++i) {
+        const auto& w = weapons[i];
         const std::string id = w["id"], detail = "/Canvas/panel_weapons/Details/Detail" + std::to_string(i);
         SCOPED_TRACE(id);
         EXPECT_EQ(id, "weapon" + std::to_string(i));
         ASSERT_NE(t.world().find("/Canvas/panel_weapons/Tiles/" + std::to_string(i)), nullptr);
-        EXPECT_EQ(t.world().find(detail + "/Name")->getComponent<eng::ui::Text>()->text, w["name"]);
+        EXPECT_EQ(text(detail + "/Name"), w["name"]);
+        EXPECT_EQ(text(detail + "/Damage"), "Damage  " + std::to_string(w["damage"].get<int>()));
+        EXPECT_EQ(text(detail + "/FireRate"), "Fire rate  " + figure(w["fireRate"]) + "/s");
+        EXPECT_EQ(text(detail + "/Clip"), "Clip  " + std::to_string(w["clip"].get<int>()));
         EXPECT_NE(t.world().find(detail + "/Owned/" + id), nullptr);
         eng::SceneObject* buy = t.world().find(detail + "/" + id);
         if (w["price"] == 0) {
@@ -34,6 +54,70 @@ TEST(WeaponCatalogue, TheMainMenuShowsEveryWeaponAtItsCataloguePrice) {
             ASSERT_NE(buy, nullptr);
             EXPECT_EQ(buy->transform().child(0).object().name, std::to_string(w["price"].get<int>()));
         }
+    }
+}
+
+// What the player holds in each slot of the rig: the weapon's template and its firearm component.
+struct Held {
+    json weapon;
+    json firearm;
+};
+
+Held held(const std::string& id) {
+    const json rig = read("templates/player/player.json");
+    std::string templateName;
+    std::function<void(const json&)> walk = [&](const json& o) {
+        if (o.value("name", "") == id && o.contains("template")) templateName = o["template"];
+        for (const auto& child : o.value("children", json::array())) walk(child);
+    };
+    walk(rig);
+    Held h{read("templates/" + templateName + ".json"), {}};
+    for (const auto& c : h.weapon["components"])
+        if (c["type"] != "Animation") h.firearm = c;
+    return h;
+}
+
+double clipSeconds(const json& reference) {
+    const std::string name = reference.get<std::string>().substr(std::string("clip:").size());
+    return read("anim/clips/" + name + ".json")["length"];
+}
+
+// One fire cycle: the fire clip at its speed, with the pump or bolt of the members that
+// work one between shots, and the reload of a launcher that holds one round.
+double secondsPerShot(const json& f) {
+    const std::string member = f["type"];
+    const json& fire = member == "akimboShooter" ? f["fireAnim1"] : f["fireAnim"];
+    double seconds = clipSeconds(fire) / f.value("fireAnimSpeed", 1.1);
+    if (member == "shotgun" || member == "blaster") seconds = clipSeconds(fire) + clipSeconds(f["pumpAnim"]);
+    if (member == "sniper") seconds = clipSeconds(fire) + clipSeconds(f["ejectshellAnim"]);
+    if (f["currentammo"] == 1) seconds += clipSeconds(f["reloadAnim"]);
+    return seconds;
+}
+
+// A hit-scan weapon's damage is that of its rays; a launcher's, that of its explosion.
+int damagePerShot(const json& f) {
+    if (f.contains("projectilecount"))
+        return static_cast<int>(std::lround(f["damage"].get<double>() * f["projectilecount"].get<int>()));
+    const std::string projectile = f["projectile"].get<std::string>().substr(std::string("template:").size());
+    const json launched = read("templates/" + projectile + ".json");
+    for (const auto& c : launched["components"]) {
+        if (c["type"] != "rocket") continue;
+        const json explosion = read("templates/" + c["explosion"].get<std::string>().substr(9) + ".json");
+        for (const auto& e : explosion["components"])
+            if (e["type"] == "explosionForce") return e["damage"];
+    }
+    return -1;
+}
+
+TEST(WeaponCatalogue, SaysWhatEachWeaponInTheRigDoes) {
+    for (const auto& w : catalogue()) {
+        SCOPED_TRACE(w["name"].get<std::string>());
+        const Held h = held(w["id"]);
+        ASSERT_FALSE(h.firearm.is_null());
+        EXPECT_EQ(h.firearm["type"], w["member"]);
+        EXPECT_EQ(h.firearm["currentammo"], w["clip"]);
+        EXPECT_EQ(damagePerShot(h.firearm), w["damage"]);
+        EXPECT_NEAR(1 / secondsPerShot(h.firearm), w["fireRate"].get<double>(), 0.051);
     }
 }
 

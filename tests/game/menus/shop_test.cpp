@@ -1,5 +1,11 @@
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/paths.h"
 #include "engine/core/registry.h"
 #include "engine/store/settings_service.h"
+#include "game/arsenal/firearm.h"
 #include "menu_test.h"
 
 namespace {
@@ -140,5 +146,51 @@ TEST_F(Shop, APlayerBuysAWeaponEquipsItStartsAnOpenLevelAndHoldsIt) {
     EXPECT_TRUE(shown("/playerController/Head/MainCamera/WeaponRoot/weapon1"));
     EXPECT_FALSE(shown("/playerController/Head/MainCamera/WeaponRoot/weapon0"));
 }
+
+}  // namespace
+
+namespace {
+
+nlohmann::json catalogueEntry(int n) {
+    std::ifstream file(eng::contentDir() / "data" / "weapons.json");
+    return nlohmann::json::parse(file).at(static_cast<std::size_t>(n));
+}
+
+struct ShopWeapon : Shop, ::testing::WithParamInterface<int> {};
+
+// Each weapon of the catalogue, bought at its price, is the one in hand in level 1 and
+// fires; a minigun has to spin up first, so fire is held until a round has gone.
+TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
+    const int n = GetParam();
+    const nlohmann::json weapon = catalogueEntry(n);
+    const std::string id = weapon["id"], detail = "/Canvas/panel_weapons/Details/Detail" + std::to_string(n);
+    const int price = weapon["price"];
+    prefs.Cash(price);
+    prefs.TotalAmmo(300);
+    loadMenu();
+    openWeapon(n);
+    if (price > 0) tap(detail + "/" + id);
+    EXPECT_EQ(prefs.Cash(), 0);
+    tap(detail + "/Owned/" + id);
+    t.frames(1);
+    tapAndStep("/Canvas/panelLevel/Grid/Level1");
+    for (int i = 0; i < 30 && eng::Scenes::activeName() != "GamePlay"; ++i) t.run(0.5);
+    ASSERT_EQ(eng::Scenes::activeName(), "GamePlay");
+    t.run(1.5);
+    const std::string slot = "/playerController/Head/MainCamera/WeaponRoot/" + id;
+    ASSERT_TRUE(shown(slot));
+    auto* gun = at(slot).getComponent<rotline::Firearm>();
+    ASSERT_NE(gun, nullptr);
+    const int clip = gun->currentammo;
+    t.input().hold("Fire1");
+    for (double held = 0; held < 3 && gun->currentammo == clip; held += testing_support::TestWorld::kFrame) t.frames(1);
+    t.input().release("Fire1");
+    EXPECT_EQ(gun->currentammo, clip - 1) << weapon["name"];
+    t.run(0.5);
+    EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShopWeapon, ::testing::Range(0, rotline::Preferences::kWeaponCount),
+                         [](const ::testing::TestParamInfo<int>& info) { return "weapon" + std::to_string(info.param); });
 
 }  // namespace

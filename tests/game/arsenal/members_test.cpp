@@ -1,0 +1,513 @@
+// Each member of the firearm family in the player's rig, through the controls a player
+// presses: what sets it apart from the plain hit-scan rifle.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "arsenal_scene.h"
+#include "engine/core/time.h"
+#include "firearm_rig.h"
+#include "game/arsenal/akimbo_shooter.h"
+#include "game/arsenal/auto_shooter.h"
+#include "game/arsenal/knife.h"
+#include "game/arsenal/machinegun.h"
+#include "game/arsenal/minigun.h"
+#include "game/arsenal/pump_action.h"
+#include "game/arsenal/revolver.h"
+#include "game/arsenal/rpg.h"
+#include "game/arsenal/shield.h"
+#include "game/arsenal/sniper.h"
+#include "game/arsenal/thumper.h"
+
+using namespace rotline;
+using arsenal_test::FirearmRig;
+using testing_support::TestWorld;
+
+namespace {
+
+void addClips(FirearmRig& r, std::initializer_list<const char*> names) {
+    auto& animation = *r.gun->getComponent<eng::Animation>();
+    for (const char* name : names) animation.clips.push_back({name});
+}
+
+eng::Transform& part(FirearmRig& r, const std::string& name) { return r.t.object(name, &r.gun->transform()).transform(); }
+
+// Notes each clip of `watched` as it starts, one frame at a time.
+struct ClipWatch {
+    eng::Animation& animation;
+    std::set<std::string> watched;
+    std::vector<std::string> started;
+    std::set<std::string> playing;
+
+    void step(TestWorld& t) {
+        t.frames(1);
+        for (const auto& name : watched) {
+            bool now = animation.isPlaying(name);
+            if (now && !playing.count(name)) started.push_back(name);
+            if (now) playing.insert(name);
+            else playing.erase(name);
+        }
+    }
+};
+
+std::vector<std::string> clipsStarted(FirearmRig& r, std::set<std::string> watched, double seconds) {
+    ClipWatch watch{*r.gun->getComponent<eng::Animation>(), std::move(watched), {}, {}};
+    for (double t = 0; t < seconds; t += TestWorld::kFrame) watch.step(r.t);
+    return watch.started;
+}
+
+long count(const std::vector<std::string>& clips, const std::string& name) {
+    return std::count(clips.begin(), clips.end(), name);
+}
+
+int roots(TestWorld& t, const std::string& name) {
+    int n = 0;
+    for (const auto& root : t.scene().roots()) n += root->name == name;
+    return n;
+}
+
+shotgun& armShotgun(FirearmRig& r, int clip) {
+    return r.arm<shotgun>([&](shotgun& s) {
+        addClips(r, {"shotgun_pump", "shotgun_open", "shotgun_insert", "shotgun_close"});
+        s.currentammo = clip;
+        s.projectilecount = 8;
+        s.pumpAnim = {"shotgun_pump"};
+        s.pumpSound = {"pump"};
+        s.toreloadAnim = {"shotgun_open"};
+        s.reloadonceAnim = {"shotgun_insert"};
+        s.reloadlastAnim = {"shotgun_close"};
+        s.handshell = &part(r, "HandShell");
+    });
+}
+
+}  // namespace
+
+TEST(Members, AShotgunPumpsAfterTheFirstTwoOfThreeShellsButNotAfterTheLast) {
+    TestWorld t;
+    FirearmRig r{t};
+    r.rig.prefs.TotalAmmo(0);
+    auto& gun = armShotgun(r, 8);
+    t.run(FirearmRig::kReady);
+    gun.currentammo = 3;
+    t.input().hold("Fire1");
+    auto clips = clipsStarted(r, {"weapon_fire", "shotgun_pump"}, 2.5);
+    t.input().release("Fire1");
+    EXPECT_EQ(clips, (std::vector<std::string>{"weapon_fire", "shotgun_pump", "weapon_fire", "shotgun_pump", "weapon_fire"}));
+    EXPECT_EQ(gun.currentammo, 0);
+}
+
+TEST(Members, AShotgunInsertsFourShellsAtATimeNeverPastTheClipOrBelowAnEmptyReserve) {
+    struct Case {
+        int clipSize, reserve, clip, left;
+    };
+    for (Case c : {Case{8, 100, 8, 92}, Case{8, 3, 3, 0}, Case{6, 100, 6, 94}}) {
+        SCOPED_TRACE(c.clipSize * 1000 + c.reserve);
+        TestWorld t;
+        FirearmRig r{t};
+        r.rig.prefs.TotalAmmo(c.reserve);
+        auto& gun = armShotgun(r, c.clipSize);
+        t.run(FirearmRig::kReady);
+        gun.currentammo = 0;
+        t.run(0.4 + 0.5 * 0.4 + 0.05);  // opened, and the first insert is half done
+        EXPECT_EQ(gun.currentammo, std::min(4, c.clip));
+        EXPECT_EQ(r.rig.prefs.TotalAmmo(), c.reserve - std::min(4, c.clip)) << "the saved reserve follows each insert";
+        t.run(3);
+        EXPECT_EQ(gun.currentammo, c.clip);
+        EXPECT_EQ(gun.ammo, c.left);
+        EXPECT_EQ(r.rig.selector->reserve(), c.left);
+        EXPECT_FALSE(gun.isreloading);
+    }
+}
+
+TEST(Members, ABlasterPumpsAfterItsLastShotToo) {
+    TestWorld t;
+    FirearmRig r{t};
+    r.rig.prefs.TotalAmmo(0);
+    auto& gun = r.arm<blaster>([&](blaster& b) {
+        addClips(r, {"shotgun_pump"});
+        b.pumpAnim = {"shotgun_pump"};
+        b.currentammo = 10;
+    });
+    t.run(FirearmRig::kReady);
+    gun.currentammo = 2;
+    t.input().hold("Fire1");
+    auto clips = clipsStarted(r, {"shotgun_pump"}, 0.7);
+    t.input().release("Fire1");  // before the empty gun stops the game on its panel
+    auto after = clipsStarted(r, {"shotgun_pump"}, 1);
+    clips.insert(clips.end(), after.begin(), after.end());
+    EXPECT_EQ(gun.currentammo, 0);
+    EXPECT_EQ(count(clips, "shotgun_pump"), 2);
+    EXPECT_EQ(roots(t, "Shell(Clone)"), 2) << "each pump throws out a shell";
+}
+
+TEST(Members, AMinigunShootsOnlyOnceItsBarrelsPass500AndStopsTheMomentFireIsReleased) {
+    TestWorld t;
+    FirearmRig r{t};
+    auto& gun = r.arm<minigun>([&](minigun& m) {
+        m.servoAudioSource = &r.source("Servo");
+        m.servosound = {"minigun_servo"};
+        m.barrels = &part(r, "Barrels");
+        m.barrelrotatedirection = {0, 0, 1};
+        m.currentammo = 200;
+        m.fireAnimSpeed = 3;
+    });
+    t.run(FirearmRig::kReady);
+    t.input().hold("Fire1");
+    double firstShot = -1;
+    for (double at = 0; at < 2 && firstShot < 0; at += TestWorld::kFrame) {
+        EXPECT_FALSE(r.rig.selector->AIM->activeSelf() && gun.wantedspeed < minigun::kSpunUp);
+        t.frames(1);
+        if (gun.currentammo < 200) {
+            firstShot = at;
+            EXPECT_GE(gun.wantedspeed, minigun::kSpunUp);
+        }
+    }
+    EXPECT_GT(firstShot, 0.6) << "the barrels take most of a second to spin up";
+    EXPECT_TRUE(gun.servoAudioSource->isPlaying());
+    t.run(1);
+    EXPECT_TRUE(r.rig.selector->AIM->activeSelf()) << "the crosshair shows once spun up";
+    const int fired = 200 - gun.currentammo;
+    EXPECT_NEAR(fired, 20, 4) << "twenty rounds a second";
+    t.input().release("Fire1");
+    const int clip = gun.currentammo;
+    t.run(0.5);
+    EXPECT_EQ(gun.currentammo, clip);
+    EXPECT_LT(gun.wantedspeed, minigun::kSpunUp);
+    EXPECT_LT(gun.servoAudioSource->pitch, 0.8f) << "the whine falls as they spin down";
+}
+
+TEST(Members, ARocketLauncherReloadsOnlyWhenEmptyAndWithNothingLeftOnlyClicks) {
+    TestWorld t;
+    FirearmRig r{t};
+    r.rig.prefs.TotalAmmo(2);
+    eng::Transform* rocket = nullptr;
+    auto& gun = r.arm<RPG>([&](RPG& g) {
+        rocket = &part(r, "Rocket");
+        g.rocket = rocket;
+        g.currentammo = 2;
+    });
+    t.run(FirearmRig::kReady);
+    r.hold("Fire1", TestWorld::kFrame);
+    EXPECT_EQ(gun.currentammo, 1);
+    EXPECT_FALSE(rocket->object().activeSelf()) << "the rocket has left the tube";
+    EXPECT_EQ(roots(t, "Rocket(Clone)"), 1);
+    r.hold("Reload", 1);
+    EXPECT_FALSE(gun.isreloading) << "no reload button";
+    r.hold("Fire1", TestWorld::kFrame);
+    t.run(0.3);
+    EXPECT_TRUE(gun.isreloading) << "empty: it reloads by itself";
+    const float length = gun.myanimation->length("weapon_reload");
+    t.run(0.2 * length);
+    EXPECT_EQ(gun.currentammo, 2);
+    EXPECT_EQ(gun.ammo, 0);
+    EXPECT_TRUE(rocket->object().activeSelf());
+    t.run(length);
+    gun.currentammo = 0;
+    t.input().hold("Fire1");
+    t.frames(2);
+    EXPECT_EQ(gun.myAudioSource->clip.name, "empty_click");
+    EXPECT_FALSE(r.rig.selector->AmmoEmpty->activeSelf()) << "no out-of-ammunition panel";
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    t.input().release("Fire1");
+    r.rig.prefs.TotalAmmo(50);
+    t.frames(3);
+    EXPECT_EQ(gun.ammo, 0) << "the saved reserve is not taken up again";
+}
+
+TEST(Members, AKnifeStrikesWithTheClipsOfItsGripAndAimChangesTheGripOncePerSwitch) {
+    TestWorld t;
+    FirearmRig r{t};
+    r.rig.prefs.TotalAmmo(30);
+    eng::SceneObject& wall = t.object("Wall");
+    wall.transform().setPosition({0, 1.75f, 2});
+    wall.addComponent<eng::BoxCollider>().setSize({4, 4, 0.5f});
+    auto& hits = wall.addComponent<arsenal_test::HitLog>();
+    auto& blade = r.arm<knife>([&](knife& k) {
+        r.rays->impactmelee = {"weapons/impact_dust"};
+        addClips(r, {"knife_slash_a1", "knife_slash_a2", "knife_slash_b1", "knife_slash_b2", "knife_ready_a", "knife_ready_b",
+                     "knife_hide_a", "knife_hide_b", "knife_switch_a", "knife_switch_b"});
+        k.fireSounds = {{"melee_swing"}, {"melee_hit"}};
+        k.fireAnimsA = {{"knife_slash_a1"}, {"knife_slash_a2"}};
+        k.fireAnimsB = {{"knife_slash_b1"}, {"knife_slash_b2"}};
+        k.readytoA = {"knife_ready_a"};
+        k.readytoB = {"knife_ready_b"};
+        k.hideA = {"knife_hide_a"};
+        k.hideB = {"knife_hide_b"};
+        k.switchA = {"knife_switch_a"};
+        k.switchB = {"knife_switch_b"};
+    });
+    t.run(FirearmRig::kReady);
+    EXPECT_EQ(r.rig.selector->reserve(), 30) << "a blade adds nothing to the reserve";
+    EXPECT_FALSE(r.rig.selector->ammotext->object().activeSelf()) << "and shows no ammunition";
+    r.hold("Fire1", TestWorld::kFrame);
+    auto& animation = *r.gun->getComponent<eng::Animation>();
+    EXPECT_TRUE(animation.isPlaying("knife_slash_a1") || animation.isPlaying("knife_slash_a2"));
+    EXPECT_TRUE(hits.damage.empty()) << "the blade lands a moment later";
+    t.run(0.5);
+    EXPECT_EQ(hits.damage.size(), 1u);
+    t.input().hold("Aim");
+    auto clips = clipsStarted(r, {"knife_switch_a", "knife_switch_b"}, 0.9);
+    t.input().release("Aim");
+    EXPECT_EQ(clips, (std::vector<std::string>{"knife_switch_b", "knife_switch_a", "knife_switch_b"}));
+    EXPECT_FALSE(blade.isA);
+    t.run(0.5);
+    r.hold("Fire1", TestWorld::kFrame);
+    EXPECT_TRUE(animation.isPlaying("knife_slash_b1") || animation.isPlaying("knife_slash_b2"));
+    EXPECT_EQ(blade.hideAnim.name, "knife_hide_b") << "put away from the grip it is in";
+    EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
+}
+
+TEST(Members, ASniperWorksTheBoltAfterFourOfFiveRoundsAndOnceMoreBeforeAimingAfterAReload) {
+    TestWorld t;
+    FirearmRig r{t};
+    r.rig.prefs.TotalAmmo(50);
+    auto& rifle = r.arm<sniper>([&](sniper& s) {
+        addClips(r, {"sniper_bolt"});
+        s.ejectshellAnim = {"sniper_bolt"};
+        s.currentammo = 5;
+    });
+    t.run(FirearmRig::kReady);
+    t.input().hold("Fire1");
+    auto clips = clipsStarted(r, {"weapon_fire", "sniper_bolt", "weapon_reload"}, 4.5);
+    t.input().release("Fire1");
+    ASSERT_EQ(clips.back(), "weapon_reload");
+    EXPECT_EQ(count(clips, "weapon_fire"), 5);
+    EXPECT_EQ(count(clips, "sniper_bolt"), 4);
+    auto closing = clipsStarted(r, {"sniper_bolt"}, 1.5);
+    EXPECT_EQ(closing, std::vector<std::string>{"sniper_bolt"}) << "the bolt closes the reload";
+    EXPECT_TRUE(rifle.isreloading);
+    EXPECT_FALSE(rifle.canaim) << "not while the bolt is worked";
+    EXPECT_EQ(rifle.currentammo, 5);
+    t.run(1);
+    EXPECT_TRUE(rifle.canaim);
+    EXPECT_FALSE(rifle.isreloading);
+}
+
+TEST(Members, TwinPistolsFireInTurnEachWithItsOwnClipSoundAndShell) {
+    TestWorld t;
+    FirearmRig r{t};
+    auto& guns = r.arm<akimboShooter>([&](akimboShooter& a) {
+        addClips(r, {"akimbo_fire_left", "akimbo_fire_right"});
+        a.fireAudioSource1 = &r.source("Shot1");
+        a.fireAudioSource2 = &r.source("Shot2");
+        a.fireAnim1 = {"akimbo_fire_left"};
+        a.fireAnim2 = {"akimbo_fire_right"};
+        a.muzzle1 = &part(r, "Muzzle1");
+        a.muzzle2 = &part(r, "Muzzle2");
+        a.muzzlesmoke1 = a.muzzlesmoke2 = a.muzzlesmoke;
+        a.shellPos1 = &part(r, "ShellPoint1");
+        a.shellPos2 = &part(r, "ShellPoint2");
+        a.shellPos2->setLocalPosition({0, 0, -20});  // far behind: shells fly sideways, fast
+    });
+    t.run(FirearmRig::kReady);
+    t.input().hold("Fire1");
+    ClipWatch watch{*r.gun->getComponent<eng::Animation>(), {"akimbo_fire_left", "akimbo_fire_right"}, {}, {}};
+    std::set<const eng::SceneObject*> seen;
+    int left = 0, right = 0;
+    for (int frame = 0; frame < 35; ++frame) {
+        watch.step(t);
+        for (const auto& root : t.scene().roots())
+            if (root->name == "Shell(Clone)" && seen.insert(root.get()).second)
+                (root->transform().position().z < -10 ? right : left) += 1;  // where it appeared
+    }
+    t.input().release("Fire1");
+    const auto& clips = watch.started;
+    ASSERT_GE(clips.size(), 4u);
+    for (std::size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(clips[i], i % 2 ? "akimbo_fire_right" : "akimbo_fire_left");
+    EXPECT_TRUE(guns.fireAudioSource1->isPlaying());
+    EXPECT_TRUE(guns.fireAudioSource2->isPlaying());
+    EXPECT_FALSE(guns.fireAudioSource->isPlaying()) << "each gun has its own voice";
+    const int shots = guns.clipSize - guns.currentammo;
+    EXPECT_EQ(left, (shots + 1) / 2) << "a shell from each shot of the first gun";
+    EXPECT_EQ(right, shots / 2) << "and of the second";
+}
+
+TEST(Members, AMachineGunBeltShowsTheRoundsLeftAndTheNextOneGoesWithTheShot) {
+    TestWorld t;
+    FirearmRig r{t};
+    std::vector<eng::Transform*> belt;
+    auto& gun = r.arm<machinegun>([&](machinegun& m) {
+        addClips(r, {"lmg_reload_short"});
+        for (auto field : {&machinegun::bullet1, &machinegun::bullet2, &machinegun::bullet3, &machinegun::bullet4,
+                           &machinegun::bullet5, &machinegun::bullet6, &machinegun::bullet7, &machinegun::bullet8}) {
+            belt.push_back(&part(r, "Bullet" + std::to_string(belt.size() + 1)));
+            m.*field = belt.back();
+        }
+        m.reload2Anim = {"lmg_reload_short"};
+        m.currentammo = 100;
+    });
+    t.run(FirearmRig::kReady);
+    for (auto* bullet : belt) EXPECT_TRUE(bullet->object().activeSelf());
+    gun.currentammo = 3;
+    t.frames(1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(belt[static_cast<std::size_t>(i)]->object().activeSelf(), i < 4) << i + 1;
+    EXPECT_EQ(gun.nextbullet.get(), belt[3]);
+    r.hold("Fire1", TestWorld::kFrame);
+    EXPECT_FALSE(belt[3]->object().activeSelf());
+    EXPECT_EQ(gun.currentammo, 2);
+}
+
+TEST(Members, ARevolverFillsItsChambersOneByOneInTheirOrder) {
+    TestWorld t;
+    FirearmRig r{t};
+    r.rig.prefs.TotalAmmo(10);
+    std::vector<eng::Transform*> cylinder;
+    auto& gun = r.arm<revolver>([&](revolver& v) {
+        addClips(r, {"revolver_open", "revolver_close", "revolver_insert_1", "revolver_insert_2", "revolver_insert_3",
+                     "revolver_insert_4", "revolver_insert_5", "revolver_insert_6"});
+        for (auto field : {&revolver::bullet1, &revolver::bullet2, &revolver::bullet3, &revolver::bullet4, &revolver::bullet5,
+                           &revolver::bullet6}) {
+            cylinder.push_back(&part(r, "Bullet" + std::to_string(cylinder.size() + 1)));
+            v.*field = cylinder.back();
+        }
+        v.toreloadAnim = {"revolver_open"};
+        v.reloadlastAnim = {"revolver_close"};
+        v.reloadB1Anim = {"revolver_insert_1"};
+        v.reloadB2Anim = {"revolver_insert_2"};
+        v.reloadB3Anim = {"revolver_insert_3"};
+        v.reloadB4Anim = {"revolver_insert_4"};
+        v.reloadB5Anim = {"revolver_insert_5"};
+        v.reloadB6Anim = {"revolver_insert_6"};
+        v.currentammo = 6;
+    });
+    t.run(FirearmRig::kReady);
+    for (auto* bullet : cylinder) EXPECT_TRUE(bullet->object().activeSelf()) << "a full cylinder";
+    gun.currentammo = 2;
+    t.input().hold("Reload");
+    t.frames(1);
+    t.input().release("Reload");
+    auto clips = clipsStarted(r,
+                              {"revolver_insert_1", "revolver_insert_2", "revolver_insert_3", "revolver_insert_4",
+                               "revolver_insert_5", "revolver_insert_6"},
+                              3);
+    EXPECT_EQ(clips,
+              (std::vector<std::string>{"revolver_insert_3", "revolver_insert_4", "revolver_insert_2", "revolver_insert_1"}));
+    EXPECT_EQ(gun.currentammo, 6);
+    EXPECT_EQ(gun.ammo, 6);
+    EXPECT_EQ(r.rig.prefs.TotalAmmo(), 6);
+    EXPECT_FALSE(gun.isreloading);
+    for (auto* bullet : cylinder) EXPECT_TRUE(bullet->object().activeSelf());
+}
+
+TEST(Members, ADoubleBarrelLoadsBothBarrelsWhenEmptyAndOneWithARoundLeft) {
+    struct Case {
+        int left, clip, reserve;
+    };
+    for (Case c : {Case{0, 2, 8}, Case{1, 2, 9}}) {
+        SCOPED_TRACE(c.left);
+        TestWorld t;
+        FirearmRig r{t};
+        r.rig.prefs.TotalAmmo(10);
+        auto& gun = r.arm<Thumper>([&](Thumper& g) {
+            addClips(r, {"thumper_reload_single"});
+            g.muzzleLeft = g.muzzle;
+            g.muzzleRight = &part(r, "MuzzleRight");
+            g.muzzlesmokeleft = g.muzzlesmokeright = g.muzzlesmoke;
+            g.clipShellLeft = &part(r, "ShellLeft");
+            g.clipShellRight = &part(r, "ShellRight");
+            g.reload2Anim = {"thumper_reload_single"};
+            g.currentammo = 2;
+        });
+        t.run(FirearmRig::kReady);
+        gun.currentammo = c.left;
+        r.hold("Reload", TestWorld::kFrame);
+        EXPECT_TRUE(gun.isreloading);
+        t.run(2.2);
+        EXPECT_FALSE(gun.isreloading);
+        EXPECT_EQ(gun.currentammo, c.clip);
+        EXPECT_EQ(gun.ammo, c.reserve);
+        EXPECT_TRUE(gun.clipShellLeft->object().activeSelf());
+        EXPECT_TRUE(gun.clipShellRight->object().activeSelf());
+    }
+}
+
+TEST(Members, ABattleRifleFiresItsOwnGrenadeOnlyWhileGrenadesAreLeft) {
+    for (int grenades : {0, 2}) {
+        SCOPED_TRACE(grenades);
+        TestWorld t;
+        FirearmRig r{t};
+        r.rig.prefs.Bomb(5);
+        auto& rifle = r.arm<AutoShooter>([&](AutoShooter& a) {
+            addClips(r, {"rifle_launch"});
+            a.grenade = {"weapons/launcher_grenade"};
+            a.throwAnim = {"rifle_launch"};
+            a.throwforce = 14;
+            a.throwdelay = 0.05f;
+        });
+        t.run(FirearmRig::kReady);
+        r.rig.selector->grenade = grenades;
+        rifle.ThrowGrenade();
+        t.run(0.2);
+        EXPECT_EQ(roots(t, "LauncherGrenade(Clone)"), grenades ? 1 : 0);
+        EXPECT_EQ(r.rig.selector->grenade, grenades ? grenades - 1 : 0);
+        EXPECT_EQ(r.rig.prefs.Bomb(), 5) << "the saved count is left alone";
+        EXPECT_EQ(r.thrower->count("throwstuff"), 0) << "the rifle is not put away to throw";
+    }
+}
+
+TEST(Members, ARaisedShieldHidesTheCrosshairAndCannotFire) {
+    TestWorld t;
+    FirearmRig r{t};
+    auto& guard = r.arm<shield>([&](shield& s) {
+        addClips(r, {"shield_guard", "shield_unguard"});
+        s.guardAnim = {"shield_guard"};
+        s.unguardAnim = {"shield_unguard"};
+    });
+    t.run(FirearmRig::kReady);
+    EXPECT_TRUE(r.rig.selector->AIM->activeSelf());
+    t.input().hold("Aim");
+    auto raised = clipsStarted(r, {"shield_guard", "shield_unguard"}, 1);
+    EXPECT_EQ(raised, (std::vector<std::string>{"shield_guard"}));
+    EXPECT_TRUE(guard.isguarding);
+    EXPECT_FALSE(r.rig.selector->AIM->activeSelf());
+    const int clip = guard.currentammo;
+    t.input().hold("Fire1");
+    t.run(0.5);
+    EXPECT_EQ(guard.currentammo, clip);
+    t.input().release("Fire1");
+    t.input().release("Aim");
+    auto lowered = clipsStarted(r, {"shield_guard", "shield_unguard"}, 0.5);
+    EXPECT_EQ(lowered, (std::vector<std::string>{"shield_unguard"}));
+    EXPECT_TRUE(r.rig.selector->AIM->activeSelf());
+    EXPECT_NEAR(eng::Camera::main()->fieldOfView, guard.normalFOV, 1) << "a shield does not zoom";
+}
+
+// A member lacking what it needs says which weapon and which field once, and does nothing.
+TEST(Members, AMemberMissingARequiredReferenceNamesItAndDoesNothing) {
+    struct Case {
+        const char* missing;
+        std::function<Firearm&(FirearmRig&)> arm;
+    };
+    const Case cases[] = {
+        {"rayfirer", [](FirearmRig& r) -> Firearm& { return r.arm<genericShooter>([](genericShooter& g) { g.rayfirer = {}; }); }},
+        {"fireAnim",
+         [](FirearmRig& r) -> Firearm& {
+             return r.arm<genericShooter>([](genericShooter& g) { g.fireAnim = {"no_such_clip"}; });
+         }},
+        {"bullet6",
+         [](FirearmRig& r) -> Firearm& {
+             return r.arm<revolver>([&r](revolver& v) {  // five cartridges of six
+                 for (auto field :
+                      {&revolver::bullet1, &revolver::bullet2, &revolver::bullet3, &revolver::bullet4, &revolver::bullet5})
+                     v.*field = &part(r, "Bullet");
+             });
+         }},
+        {"bullet1", [](FirearmRig& r) -> Firearm& { return r.arm<machinegun>(); }},
+        {"pumpAnim", [](FirearmRig& r) -> Firearm& { return r.arm<shotgun>(); }},
+        {"servoAudioSource", [](FirearmRig& r) -> Firearm& { return r.arm<minigun>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        TestWorld t;
+        FirearmRig r{t};
+        Firearm& gun = c.arm(r);
+        t.run(FirearmRig::kReady);
+        const int clip = gun.currentammo;
+        r.hold("Fire1", 0.5);
+        r.hold("Reload", 0.5);
+        EXPECT_EQ(gun.currentammo, clip);
+        EXPECT_EQ(t.log().count(eng::LogLevel::Error), 1u);
+        EXPECT_TRUE(t.log().contains("weapon0 has no " + std::string(c.missing)));
+    }
+}
