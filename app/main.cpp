@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     if (script) input.addSource(std::move(script));
     if (o.autoplay) input.addSource(std::make_unique<rotline::AutoplayBot>());
     if (o.level) rotline::Preferences::Instance().Level(*o.level);
+    if (o.weapon) rotline::Preferences::Instance().EquipWeaponId(*o.weapon);
     world.service<eng::LocalAdNetwork>().setMode(o.ads);
     rotline::MainPop::feedUrl = o.promoFeed.empty() ? rotline::MainPop::kDefaultFeed : o.promoFeed;
     world.service<eng::ui::TouchMode>().inUse = o.touch;

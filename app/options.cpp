@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/progress/preferences.h"
+
 namespace rotline {
 
 namespace {
@@ -30,7 +32,7 @@ bool adModeNamed(const std::string& text, eng::AdMode& out) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: rotline [--headless] [--data-dir DIR] [--content-dir DIR] [--scene NAME|FILE] [--level N]\n"
+    "usage: rotline [--headless] [--data-dir DIR] [--content-dir DIR] [--scene NAME|FILE] [--level N] [--weapon ID]\n"
     "               [--seconds S | --frames N] [--fixed-dt S] [--seed N] [--autoplay] [--input-script FILE]\n"
     "               [--log FILE] [--dump FILE] [--screenshot FILE --at S] [--touch] [--width W --height H]\n"
     "               [--fullscreen] [--ads fill|nofill|fail-show|skip] [--promo-feed URL] [--help]\n"
@@ -73,6 +75,14 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             if (!v) return missing();
             if (!parseWhole(*v, n) || n < 1) return "--level takes a level number from 1, not '" + *v + "'";
             o.level = n;
+        } else if (flag == "--weapon") {
+            const std::string* v = value();
+            if (!v) return missing();
+            const int n = Preferences::WeaponNumber(*v);
+            if (n < 0 || n >= Preferences::kWeaponCount || *v != "weapon" + std::to_string(n))
+                return "--weapon takes a weapon id from weapon0 to weapon" + std::to_string(Preferences::kWeaponCount - 1) +
+                       ", not '" + *v + "'";
+            o.weapon = *v;
         } else if (flag == "--seconds" || flag == "--fixed-dt") {
             const std::string* v = value();
             double s = 0;

@@ -59,11 +59,27 @@ nlohmann::json readJson(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
-    for (const char* args :
-         {"--frobnicate", "--seconds", "--seconds -3", "--frames 2.5", "--level 0", "--fixed-dt 0.5", "--seconds 1 --frames 3",
-          "--input-script /nonexistent.json", "--screenshot shot.png", "--at 2", "--at -1 --screenshot shot.png", "--width 10",
-          "--height big", "--headless --screenshot shot.png --at 1", "--ads loud", "--promo-feed ftp://example.com/feed",
-          "--autoplay --input-script tour.json", "--content-dir /nonexistent"}) {
+    for (const char* args : {"--frobnicate",
+                             "--seconds",
+                             "--seconds -3",
+                             "--frames 2.5",
+                             "--level 0",
+                             "--fixed-dt 0.5",
+                             "--seconds 1 --frames 3",
+                             "--input-script /nonexistent.json",
+                             "--screenshot shot.png",
+                             "--at 2",
+                             "--at -1 --screenshot shot.png",
+                             "--width 10",
+                             "--height big",
+                             "--headless --screenshot shot.png --at 1",
+                             "--ads loud",
+                             "--promo-feed ftp://example.com/feed",
+                             "--autoplay --input-script tour.json",
+                             "--content-dir /nonexistent",
+                             "--weapon weapon17",
+                             "--weapon pistol",
+                             "--weapon weapon01"}) {
         Outcome run = rotline(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << ": " << run.output;
@@ -157,6 +173,19 @@ TEST(CommandLine, LevelIsStoredBeforeTheFirstSceneAndScriptedTapsPressButtons) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("t=0.500 info: loaded scene scene2"), std::string::npos) << run.output;
     EXPECT_EQ(storedInt(data.path() / "settings.db", "level"), 3);
+}
+
+TEST(CommandLine, TheWeaponIsEquippedBeforeTheFirstScene) {
+    testing_support::TempDir data;
+    Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 2.5 --scene GamePlay --level 1 --weapon weapon13 --data-dir " +
+                          data.path().string() + " --dump " + (data.path() / "dump.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json dump = readJson(data.path() / "dump.json");
+    bool minigunInHand = false;
+    for (const auto& scene : dump["scenes"])
+        for (const auto& o : scene["objects"])
+            if (o["path"] == "/playerController/Head/MainCamera/WeaponRoot/weapon13") minigunInHand = o["activeInHierarchy"];
+    EXPECT_TRUE(minigunInHand);
 }
 
 TEST(CommandLine, TheMenusExitDialogEndsTheRun) {
