@@ -1,6 +1,9 @@
 #include "engine/content/json_file.h"
 
 #include <fstream>
+#include <iterator>
+
+#include "engine/content/json_text.h"
 
 namespace eng {
 
@@ -10,20 +13,16 @@ std::string errorLine(const std::string& file, const JsonPointer& at, const std:
 }
 
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.push_back(errorLine(file.string(), JsonPointer(), "cannot open the file"));
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string what = e.what();
-        if (auto end = what.find("] "); what.starts_with("[") && end != std::string::npos) what = what.substr(end + 2);
-        errors.push_back(errorLine(file.string(), JsonPointer(), "invalid JSON: " + what));
-        return std::nullopt;
-    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string problem;
+    auto document = parseJsonText(text, kMaxSceneFileDepth, problem);
+    if (!document) errors.push_back(errorLine(file.string(), JsonPointer(), "invalid JSON: " + problem));
+    return document;
 }
 
 }  // namespace eng

@@ -14,7 +14,8 @@ using JsonPointer = nlohmann::json::json_pointer;
 
 std::string errorLine(const std::string& file, const JsonPointer& at, const std::string& what);
 
-// Reads and parses; touches nothing but the file, so it may run on a worker thread.
+// Reads and parses; touches nothing but the file, so it may run on a worker thread. A file
+// nested deeper than kMaxSceneFileDepth is refused before any document is built.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::vector<std::string>& errors);
 
 }  // namespace eng

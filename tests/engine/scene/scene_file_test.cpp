@@ -127,12 +127,23 @@ namespace {
 
 struct BrokenFile {
     const char* what;
-    const char* scene;                                      // written as scenes/broken.json
+    std::string scene;                                      // written as scenes/broken.json
     std::vector<std::pair<std::string, std::string>> more;  // other files under content/
     const char* file;                                       // the file the error names
     const char* path;                                       // and where in it
     const char* message;
 };
+
+void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.what; }
+
+// A node nested `depth` objects deep, the innermost holding a Tracer.
+std::string nestedNode(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"components": [{"type": "Tracer"}]})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
 
 // Every scene holds a Tracer, so a load that got as far as running hooks would show.
 const BrokenFile kBrokenFiles[] = {
@@ -246,6 +257,13 @@ const BrokenFile kBrokenFiles[] = {
      "no template 'crate'"},
     {"bad JSON", R"({"objects": [{"components": [{"type": "Tracer"}]}, ]})", {}, "broken.json", "/", "invalid JSON"},
     {"not an object", R"([{"components": [{"type": "Tracer"}]}])", {}, "broken.json", "/", "expected an object"},
+    {"scene nested too deep", R"({"objects": [)" + nestedNode(20'000) + "]}", {}, "broken.json", "/", "nesting deeper than 256"},
+    {"template nested too deep",
+     R"({"objects": [{"template": "tower", "components": [{"type": "Tracer"}]}]})",
+     {{"templates/tower.json", nestedNode(20'000)}},
+     "tower.json",
+     "/",
+     "nesting deeper than 256"},
 };
 
 class SceneValidation : public scene_test::SceneTest, public ::testing::WithParamInterface<BrokenFile> {};
@@ -282,6 +300,14 @@ INSTANTIATE_TEST_SUITE_P(SceneFile, SceneValidation, ::testing::ValuesIn(kBroken
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
+
+TEST_F(SceneFiles, ReadNestingWellInsideTheLimit) {
+    auto scene = read("Deep", R"({"objects": [)" + nestedNode(120) + "]}");
+    ASSERT_TRUE(scene);
+    std::string path;
+    for (int i = 0; i < 120; ++i) path += "/n";
+    EXPECT_TRUE(scene->find(path + "/Object"));
+}
 
 TEST_F(SceneFiles, ReportEveryProblemOfAFileInOnePass) {
     write("scenes/Many.json", R"({"objects": [
