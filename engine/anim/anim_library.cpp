@@ -32,7 +32,8 @@ std::shared_ptr<const T> cached(std::map<std::string, Entry<T>, std::less<>>& ca
     if (it == cache.end()) {
         Entry<T> entry;
         const auto file = contentDir() / "anim" / folder / (name + ".json");
-        if (!std::filesystem::exists(file)) {
+        std::error_code ec;  // a name too long for the file system is just not there
+        if (!std::filesystem::exists(file, ec)) {
             entry.errors.push_back(std::string("no ") + folder + " file named '" + name + "'");
         } else if (auto document = readJsonFile(file, entry.errors)) {
             entry.value = read(*document, file.string(), entry.errors);

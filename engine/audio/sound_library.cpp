@@ -28,7 +28,8 @@ std::shared_ptr<const SoundClip> SoundLibrary::clip(const std::string& name, std
     if (it == cache.end()) {
         Entry entry;
         const auto file = contentDir() / "sounds" / (name + ".json");
-        if (!std::filesystem::exists(file)) entry.errors.push_back("no sound recipe named '" + name + "'");
+        std::error_code ec;  // a name too long for the file system is just not there
+        if (!std::filesystem::exists(file, ec)) entry.errors.push_back("no sound recipe named '" + name + "'");
         else if (auto recipe = readJsonFile(file, entry.errors))
             entry.clip = synthesize(*recipe, name, file.string(), entry.errors);
         it = cache.emplace(name, std::move(entry)).first;

@@ -39,7 +39,8 @@ bool Templates::check(const std::string& name, std::vector<std::string>& problem
 Templates::Entry Templates::read(const std::string& name) {
     Entry entry;
     const std::filesystem::path file = contentDir() / "templates" / (name + ".json");
-    if (!std::filesystem::exists(file)) {
+    std::error_code ec;  // a name too long for the file system is just not there
+    if (!std::filesystem::exists(file, ec)) {
         entry.problems.push_back("no template '" + name + "' (" + file.string() + ")");
         return entry;
     }

@@ -154,15 +154,18 @@ TEST_F(AudioSources, PlayOnAwakeFromAScene) {
 }
 
 TEST_F(AudioSources, AnUnknownSoundIsRefusedWhenTheSceneLoads) {
-    std::vector<std::string> errors;
-    auto scene =
-        eng::readScene(nlohmann::json::parse(
-                           R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "sound:nope"}]}]})"),
-                       "radio.json", errors);
-    EXPECT_FALSE(scene);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find("radio.json: /objects/0/components/0/clip: unknown sound 'nope'"), std::string::npos)
-        << errors.front();
+    // The long name is beyond what the file system takes in one path component.
+    for (const std::string& name : {std::string("nope"), std::string(300, 'x')}) {
+        std::vector<std::string> errors;
+        auto scene = eng::readScene(
+            {{"objects", {{{"name", "Radio"}, {"components", {{{"type", "AudioSource"}, {"clip", "sound:" + name}}}}}}}},
+            "radio.json", errors);
+        EXPECT_FALSE(scene);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find("radio.json: /objects/0/components/0/clip: unknown sound '" + name + "'"),
+                  std::string::npos)
+            << errors.front();
+    }
 }
 
 TEST_F(AudioSources, TellTheOutputWhereTheyAreAndWhereTheListenerIs) {
