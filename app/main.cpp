@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
     eng::installStandardServices(world);
     const std::filesystem::path dataDir = o.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(o.dataDir);
     world.service<eng::Settings>().open(dataDir);
+    // Two copies on one folder would overwrite each other's progress.
+    if (world.service<eng::Settings>().store().heldElsewhere())
+        return fail(1, "another copy of the game is using the data folder " + dataDir.string());
     world.service<eng::Navigation>().setCacheFolder(dataDir / "navcache");
     eng::Input& input = world.service<eng::Input>();
 

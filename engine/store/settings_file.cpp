@@ -5,15 +5,18 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 namespace eng::store {
 
@@ -192,6 +195,8 @@ Database openDatabase(const std::string& name, int flags, std::string& problem, 
     sqlite3* raw = nullptr;
     rc = sqlite3_open_v2(name.c_str(), &raw, flags, countingVfs());
     Database db(raw);  // a handle comes back even on failure, and must be closed
+    // A backup reading the file, or a test's reader, holds a lock for moments only.
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(raw, 2000);
     if (rc == SQLITE_OK) return db;
     problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     return nullptr;
@@ -394,6 +399,33 @@ std::optional<Backup> newestBackup(const std::filesystem::path& file) {
 bool anyBackup(const std::filesystem::path& file) {
     std::error_code ec;
     return std::ranges::any_of(kBackups, [&](const char* suffix) { return std::filesystem::exists(sibling(file, suffix), ec); });
+}
+
+FileLock::FileLock(const std::filesystem::path& file) {
+    fd_ = ::open(sibling(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        state_ = State::Held;
+        return;
+    }
+    state_ = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), state_(other.state_) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        state_ = other.state_;
+    }
+    return *this;
 }
 
 void syncFolder(const std::filesystem::path& file) {

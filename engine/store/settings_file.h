@@ -80,6 +80,23 @@ struct Backup {
 std::optional<Backup> newestBackup(const std::filesystem::path& file);
 bool anyBackup(const std::filesystem::path& file);
 
+// An exclusive advisory lock on FILE.lock, held while the object lives, so two copies
+// of the game never write one file in turn. The lock dies with the process.
+class FileLock {
+public:
+    enum class State { Held, HeldElsewhere, Unavailable };  // unavailable: the folder refuses
+    FileLock() = default;
+    explicit FileLock(const std::filesystem::path& file);
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    State state() const { return state_; }
+
+private:
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};
+
 // fsyncs the file's folder, so renames in it survive a power cut.
 void syncFolder(const std::filesystem::path& file);
 

@@ -40,14 +40,29 @@ fs::path moveAside(const fs::path& file, std::string& problem) {
 
 }  // namespace
 
-StoredSettings::StoredSettings(fs::path file) : path_(std::move(file)) {
+StoredSettings::StoredSettings(fs::path file) : path_(std::move(file)), lock_(path_) {
+    if (lock_.state() == store::FileLock::State::HeldElsewhere) {
+        heldElsewhere_ = true;
+        canSave_ = false;
+        // The other copy's latest saves sit in its write-ahead log, which this read takes in.
+        store::Opened current = store::openSettings(path_, store::Access::ReadOnly);
+        if (current.status == Status::Ok) adopt(current.contents);
+        logError(tag() + " is in use by another copy of the game, so this one saves nothing");
+        return;
+    }
     std::string problem;
     if (!connect(problem)) {
         // Let the game read what the file holds; every save retries the open.
         store::Opened asItIs = store::openSettings(path_, store::Access::AsItIs);
         if (asItIs.status == Status::Ok) adopt(asItIs.contents);
         logError(tag() + " cannot open (" + problem + "), changes stay in memory until a save can write");
+        canSave_ = false;
         return;
+    }
+    // SQLite quietly falls back to reading a file it may not write.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        logError(tag() + " is read-only, changes stay in memory until a save can write");
+        canSave_ = false;
     }
     // A restored record is written back at once so the file is whole again.
     if (clearAll_) commit();
@@ -129,11 +144,26 @@ bool StoredSettings::hasKey(const std::string& key) const { return values_.conta
 int StoredSettings::getInt(const std::string& key, int fallback) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    if (const auto* i = std::get_if<std::int64_t>(&it->second))
-        return static_cast<int>(std::clamp<std::int64_t>(*i, INT_MIN, INT_MAX));
-    if (const auto* d = std::get_if<double>(&it->second); d && std::isfinite(*d))
-        return static_cast<int>(std::lround(std::clamp<double>(*d, INT_MIN, INT_MAX)));
+    if (const auto* i = std::get_if<std::int64_t>(&it->second)) {
+        const int read = static_cast<int>(std::clamp<std::int64_t>(*i, INT_MIN, INT_MAX));
+        if (read != *i) warnOnce(key, std::to_string(*i) + ", beyond the whole-number range; read as " + std::to_string(read));
+        return read;
+    }
+    if (const auto* d = std::get_if<double>(&it->second); d && std::isfinite(*d)) {
+        const int read = static_cast<int>(std::lround(std::clamp<double>(*d, INT_MIN, INT_MAX)));
+        if (*d < INT_MIN || *d > INT_MAX)
+            warnOnce(key, std::to_string(*d) + ", beyond the whole-number range; read as " + std::to_string(read));
+        return read;
+    }
+    const auto* text = std::get_if<std::string>(&it->second);
+    warnOnce(key, (text ? "the text \"" + text->substr(0, 32) + "\"" : std::string("an endless number")) +
+                      ", not a whole number; read as " + std::to_string(fallback));
     return fallback;
+}
+
+// Said once per key: the game reads some keys every frame.
+void StoredSettings::warnOnce(const std::string& key, const std::string& what) const {
+    if (warned_.insert(key).second) logWarn(tag() + " key '" + key + "' holds " + what);
 }
 
 float StoredSettings::getFloat(const std::string& key, float fallback) const {
@@ -189,6 +219,8 @@ bool StoredSettings::save() {
 
 bool StoredSettings::commit() {
     if (pending_.empty() && !clearAll_) return true;
+    // Its other holder would overwrite whatever this copy wrote.
+    if (heldElsewhere_) return false;
     std::string problem;
     if (!db_ && !connect(problem)) return saveFailed(problem);
     if (!store::writeChanges(db_.get(), clearAll_, pending_, generation_ + 1, problem)) {
@@ -199,11 +231,13 @@ bool StoredSettings::commit() {
     ++generation_;
     pending_.clear();
     clearAll_ = false;
+    if (!canSave_) logInfo(tag() + " can be written again, changes saved");
+    canSave_ = true;
     return true;
 }
 
 bool StoredSettings::saveFailed(const std::string& problem) {
-    logError(tag() + " save failed (" + problem + "), changes kept in memory");
+    if (canSave_) logError(tag() + " save failed (" + problem + "), changes kept in memory");
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -19,7 +20,9 @@ public:
 
     bool hasKey(const std::string& key) const;
     // An int read as float and back converts (rounding to nearest); text never
-    // converts to or from a number, so those give the fallback.
+    // converts to or from a number, so those give the fallback. A value that is no
+    // whole number or lies beyond int's range is read as the fallback or clamped,
+    // with one warning line per key.
     int getInt(const std::string& key, int fallback = 0) const;
     float getFloat(const std::string& key, float fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -32,7 +35,14 @@ public:
 
     // Commits every pending change in one transaction, durable when it returns.
     // False and one error line on failure; the changes stay pending for the next save.
+    // While the file is known not to take writes (said once when opened), a failed
+    // save adds no line.
     bool save();
+    // False while saves cannot reach the file: a read-only file or folder, or another
+    // copy of the game holding it. The player should be told progress is not kept.
+    bool canSave() const { return canSave_; }
+    // Another process has this file open through StoredSettings; nothing is saved.
+    bool heldElsewhere() const { return heldElsewhere_; }
 
     // RAII: save() calls inside a scope are folded into one commit at the scope's
     // end (nesting allowed). Inside, save() returns true; a failure at the end is logged.
@@ -50,6 +60,7 @@ private:
     void set(const std::string& key, store::Value value);
     bool commit();
     bool saveFailed(const std::string& problem);
+    void warnOnce(const std::string& key, const std::string& what) const;
     std::string tag() const;
 
     std::filesystem::path path_;
@@ -60,6 +71,10 @@ private:
     std::int64_t generation_ = 0;
     int scopeDepth_ = 0;
     bool saveInScope_ = false;
+    bool canSave_ = true;
+    bool heldElsewhere_ = false;
+    store::FileLock lock_;
+    mutable std::set<std::string, std::less<>> warned_;
 };
 
 class StoredSettings::Scope {

@@ -16,6 +16,7 @@
 #include "game/progress/map_marker.h"
 #include "game/progress/map_parts.h"
 #include "game/progress/preferences.h"
+#include "game/progress/save_notice.h"
 #include "game/progress/solo_mo_effect.h"
 #include "game/progress/splash_scene.h"
 
@@ -40,6 +41,7 @@ void registerProgressComponents(eng::Registry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<LevelComplete>("LevelComplete");
     registry.add<GameManager_References>("GameManager_References");
+    registry.add<SaveNotice>("SaveNotice");
     registry.addReset([] {
         DontDestroyOnLoad::created = false;
         MapCanvasController::_instance = {};

@@ -1,12 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "support/test_world.h"
 #include "support/xvfb.h"
@@ -157,6 +162,35 @@ TEST(CommandLine, AFreshRunGrantsTheFirstRunAndEndsOnTheMainMenu) {
     std::string first;
     std::getline(log, first);
     EXPECT_EQ(first.rfind("t=0.000 info: ", 0), 0u) << first;
+}
+
+TEST(CommandLine, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
+    testing_support::TempDir data;
+    const std::string dir = data.path().string();
+    Outcome first;
+    std::thread running([&] { first = rotline("--headless --seconds 4 --data-dir " + dir); });
+    // The first copy holds the folder once its lock file is taken.
+    const auto lockFile = data.path() / "settings.db.lock";
+    auto held = [&] {
+        const int fd = open(lockFile.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        close(fd);
+        return taken;
+    };
+    for (int i = 0; i < 200 && !held(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(held());
+
+    Outcome second = rotline("--headless --fixed-dt 0.02 --frames 30 --data-dir " + dir);
+    running.join();
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.output.find("error: settings: [settings.db] is in use by another copy of the game"), std::string::npos)
+        << second.output;
+    EXPECT_NE(second.output.find("rotline: another copy of the game is using the data folder " + dir), std::string::npos)
+        << second.output;
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.output.find("error:"), std::string::npos) << first.output;
+    EXPECT_EQ(storedInt(data.path() / "settings.db", "cash"), 100) << "the first copy's grant stands";
 }
 
 TEST(CommandLine, LevelIsStoredBeforeTheFirstSceneAndScriptedTapsPressButtons) {

@@ -150,20 +150,24 @@ TEST_F(StoredSettingsDurability, ReadOnlyFolderKeepsChangesUntilItIsWritable) {
         EXPECT_EQ(errors(), 1u) << "cannot open for writing";
         EXPECT_EQ(s.getInt("cash"), 100) << "still read as it is";
 
-        s.setInt("cash", 5);
-        EXPECT_FALSE(s.save());
-        EXPECT_EQ(errors(), 2u);
-        EXPECT_TRUE(eng::Log::current().contains("settings: [settings.db] save failed ("));
-        EXPECT_EQ(s.getInt("cash"), 5);
+        EXPECT_FALSE(s.canSave());
+        for (int save = 0; save < 3; ++save) {
+            s.setInt("cash", 5 + save);
+            EXPECT_FALSE(s.save());
+        }
+        EXPECT_EQ(errors(), 1u) << "said once when opened, not at every save";
+        EXPECT_EQ(s.getInt("cash"), 7);
 
         ASSERT_EQ(::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
         EXPECT_TRUE(s.save());
-        EXPECT_EQ(errors(), 2u);
-        EXPECT_EQ(s.getInt("cash"), 5);
+        EXPECT_TRUE(s.canSave());
+        EXPECT_EQ(errors(), 1u);
+        EXPECT_TRUE(eng::Log::current().contains("settings: [settings.db] can be written again"));
+        EXPECT_EQ(s.getInt("cash"), 7);
         EXPECT_EQ(s.getString("name"), "first");
     }
     StoredSettings reread(data / "settings.db");
-    EXPECT_EQ(reread.getInt("cash"), 5);
+    EXPECT_EQ(reread.getInt("cash"), 7);
     EXPECT_EQ(reread.getString("name"), "first");
 }
 
@@ -192,10 +196,15 @@ TEST_F(StoredSettingsDurability, FileOpenedReadOnlyIsReopenedOnceWritable) {
     } release{file()};
     {
         StoredSettings s(file());  // SQLite falls back to a read-only connection
+        EXPECT_EQ(errors(), 1u) << "said when opened";
+        EXPECT_TRUE(eng::Log::current().contains("settings: [settings.db] is read-only"));
+        EXPECT_FALSE(s.canSave());
         EXPECT_EQ(s.getInt("cash"), 100);
-        s.setInt("cash", 5);
-        EXPECT_FALSE(s.save());
-        EXPECT_EQ(errors(), 1u);
+        for (int save = 0; save < 3; ++save) {
+            s.setInt("cash", 5);
+            EXPECT_FALSE(s.save());
+        }
+        EXPECT_EQ(errors(), 1u) << "and not again at every save";
 
         ASSERT_TRUE(setImmutable(file(), false));
         EXPECT_TRUE(s.save());

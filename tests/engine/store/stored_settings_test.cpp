@@ -2,10 +2,12 @@
 
 #include "store_test.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -149,43 +151,131 @@ TEST_F(StoredSettingsTest, ChangesStayInMemoryUntilSaved) {
 }
 
 TEST_F(StoredSettingsTest, ScopeFoldsSavesIntoOneCommit) {
-    StoredSettings s(file());
-    s.setInt("warm", 0);
-    ASSERT_TRUE(s.save());  // the first commit also writes the WAL header
-
-    auto before = StoredSettings::syncCount();
-    s.setInt("a", 1);
-    ASSERT_TRUE(s.save());
-    EXPECT_EQ(StoredSettings::syncCount() - before, 1u) << "one save, one fsync";
-
-    before = StoredSettings::syncCount();
     {
-        StoredSettings::Scope outer(s);
-        s.setInt("a", 2);
-        EXPECT_TRUE(s.save());
+        StoredSettings s(file());
+        s.setInt("warm", 0);
+        ASSERT_TRUE(s.save());  // the first commit also writes the WAL header
+
+        auto before = StoredSettings::syncCount();
+        s.setInt("a", 1);
+        ASSERT_TRUE(s.save());
+        EXPECT_EQ(StoredSettings::syncCount() - before, 1u) << "one save, one fsync";
+
+        before = StoredSettings::syncCount();
         {
-            StoredSettings::Scope inner(s);
-            s.setInt("b", 3);
+            StoredSettings::Scope outer(s);
+            s.setInt("a", 2);
             EXPECT_TRUE(s.save());
+            {
+                StoredSettings::Scope inner(s);
+                s.setInt("b", 3);
+                EXPECT_TRUE(s.save());
+            }
+            s.setString("c", "x");
+            EXPECT_TRUE(s.save());
+            EXPECT_EQ(StoredSettings::syncCount(), before) << "nothing commits inside a scope";
         }
-        s.setString("c", "x");
-        EXPECT_TRUE(s.save());
-        EXPECT_EQ(StoredSettings::syncCount(), before) << "nothing commits inside a scope";
-    }
-    EXPECT_EQ(StoredSettings::syncCount() - before, 1u);
+        EXPECT_EQ(StoredSettings::syncCount() - before, 1u);
 
-    before = StoredSettings::syncCount();
-    {
-        StoredSettings::Scope idle(s);
-        s.setInt("unsaved", 1);
+        before = StoredSettings::syncCount();
+        {
+            StoredSettings::Scope idle(s);
+            s.setInt("unsaved", 1);
+        }
+        EXPECT_EQ(StoredSettings::syncCount(), before) << "a scope without save() commits nothing";
     }
-    EXPECT_EQ(StoredSettings::syncCount(), before) << "a scope without save() commits nothing";
-
     StoredSettings reread(file());
     EXPECT_EQ(reread.getInt("a"), 2);
     EXPECT_EQ(reread.getInt("b"), 3);
     EXPECT_EQ(reread.getString("c"), "x");
     EXPECT_FALSE(reread.hasKey("unsaved"));
+}
+
+// A row written by another tool, with a valid checksum, so only its value is odd.
+void writeRow(const std::filesystem::path& file, const std::string& key, const eng::store::Value& value) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value, checksum) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
+    sqlite3_bind_text(put, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (auto* i = std::get_if<std::int64_t>(&value)) sqlite3_bind_int64(put, 2, *i);
+    if (auto* d = std::get_if<double>(&value)) sqlite3_bind_double(put, 2, *d);
+    if (auto* t = std::get_if<std::string>(&value)) sqlite3_bind_text(put, 2, t->c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(put, 3, eng::store::checksum(key, value));
+    EXPECT_EQ(sqlite3_step(put), SQLITE_DONE);
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+}
+
+TEST_F(StoredSettingsTest, OddIntegerValuesAreReadWithOneLineEach) {
+    struct Odd {
+        const char* key;
+        eng::store::Value stored;
+        int read;  // with fallback 0
+        const char* says;
+    };
+    const Odd odd[] = {
+        {"cash", std::string("inf"), 0, "key 'cash' holds the text \"inf\", not a whole number; read as 0"},
+        {"bomb", std::string("NaN"), 0, "key 'bomb' holds the text \"NaN\", not a whole number; read as 0"},
+        {"totalammo", std::int64_t{9'999'999'999}, INT_MAX, "key 'totalammo' holds 9999999999, beyond the whole-number range"},
+        {"score", std::int64_t{-9'999'999'999}, INT_MIN, "key 'score' holds -9999999999, beyond the whole-number range"},
+        {"level", INFINITY, 0, "key 'level' holds an endless number, not a whole number; read as 0"},
+    };
+    {
+        StoredSettings s(file());
+        s.setInt("fine", 3);
+        ASSERT_TRUE(s.save());
+    }
+    for (const Odd& o : odd) writeRow(file(), o.key, o.stored);
+    eng::Log::current().clear();
+    StoredSettings s(file());
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Odd& o : odd) EXPECT_EQ(s.getInt(o.key), o.read) << o.key;
+    EXPECT_EQ(s.getInt("fine"), 3);
+    EXPECT_EQ(eng::Log::current().count(eng::LogLevel::Warn), std::size(odd)) << "one line per key, however often read";
+    for (const Odd& o : odd) EXPECT_TRUE(eng::Log::current().contains(o.says)) << o.says;
+    EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(StoredSettingsTest, ASecondHolderOfTheFileReadsItButSavesNothing) {
+    StoredSettings first(file());
+    first.setInt("cash", 2250);
+    ASSERT_TRUE(first.save());
+    eng::Log::current().clear();
+    {
+        StoredSettings second(file());
+        EXPECT_TRUE(second.heldElsewhere());
+        EXPECT_FALSE(second.canSave());
+        EXPECT_EQ(errors(), 1u);
+        EXPECT_TRUE(eng::Log::current().contains("settings: [settings.db] is in use by another copy of the game"));
+        EXPECT_EQ(second.getInt("cash"), 2250);
+        second.setInt("cash", 1700);
+        EXPECT_FALSE(second.save());
+        EXPECT_EQ(errors(), 1u);
+    }
+    first.setInt("ammo", 1);
+    EXPECT_TRUE(first.save());
+    EXPECT_EQ(rows(file(), "SELECT value FROM settings WHERE key = 'cash'"), (std::vector<std::vector<std::string>>{{"2250"}}));
+}
+
+TEST_F(StoredSettingsTest, ASaveWaitsOutABriefLockFromAnotherReader) {
+    StoredSettings s(file());
+    s.setInt("cash", 1);
+    ASSERT_TRUE(s.save());
+    // Another connection holds the write lock for a moment, as a backup copy might.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    s.setInt("cash", 2);
+    EXPECT_TRUE(s.save());
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(errors(), 0u);
+    EXPECT_EQ(rows(file(), "SELECT value FROM settings WHERE key = 'cash'"), (std::vector<std::vector<std::string>>{{"2"}}));
 }
 
 TEST_F(StoredSettingsTest, NaNIsRefusedSoTheFileStaysValid) {

@@ -1,6 +1,7 @@
 #include "menu_test.h"
 
 #include "engine/core/time.h"
+#include "engine/store/settings_service.h"
 #include "engine/ui/image.h"
 #include "game/menus/level_selection.h"
 
@@ -122,6 +123,20 @@ TEST_F(MenuTest, TheMenuStartsTheClockAndShowsTheAmmunition) {
     loadMenu();
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_EQ(text("/Canvas/AmmoLabel"), "321");
+}
+
+TEST_F(MenuTest, TheMenuSaysSoWhenProgressCannotBeSaved) {
+    loadMenu();
+    EXPECT_FALSE(shown("/Canvas/SaveNotice")) << "hidden while saving works";
+
+    // Another holder of the file leaves this world's store unable to write.
+    std::filesystem::create_directories(t.dataDir() / "other");
+    eng::StoredSettings holder(t.dataDir() / "other" / "settings.db");
+    t.world().service<eng::Settings>().open(t.dataDir() / "other");
+    ASSERT_FALSE(eng::Settings::current().canSave());
+    loadMenu();
+    EXPECT_TRUE(shown("/Canvas/SaveNotice"));
+    EXPECT_EQ(text("/Canvas/SaveNotice"), "YOUR PROGRESS CANNOT BE SAVED: THE SAVE FILE CANNOT BE WRITTEN");
 }
 
 }  // namespace
