@@ -15,6 +15,31 @@ const char* levelName(LogLevel level) {
     }
     return "info";
 }
+
+// Text from outside (a feed's link, a file name) must not start a line of its own
+// that reads like one of ours, so every control character is written as an escape.
+std::string escapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Log::Log() = default;
@@ -26,7 +51,7 @@ Log::~Log() {
 
 void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
-    LogLine line{clock_ ? clock_() : 0.0, level, std::string(text)};
+    LogLine line{clock_ ? clock_() : 0.0, level, escapeControls(text)};
     std::string formatted = format(line);
     if (echo_) {
         std::fprintf(echo_, "%s\n", formatted.c_str());

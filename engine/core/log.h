@@ -16,7 +16,8 @@ struct LogLine {
     std::string text;
 };
 
-// One line per entry, "t=12.340 info: Game Over Fun", stamped with scaled time.
+// One line per entry, "t=12.340 info: Game Over Fun", stamped with scaled time. Control
+// characters in the text are written as escapes (\n, \x1b), so no entry spans two lines.
 // Safe to write from worker threads; lines are also kept in memory so tests and
 // the end-of-run summary can read them.
 class Log {
