@@ -24,9 +24,12 @@ void readRecord(const nlohmann::json& j, PopUp& out) {
 }
 
 root readFeed(std::string_view body) {
-    nlohmann::json j = eng::parseJsonLimited("{\"pops\":" + std::string(body) + "}");
+    // The body is parsed on its own and then put in the wrapper, so a body such as
+    // `[], "pops": [...]` is malformed rather than a second key of the wrapper.
+    nlohmann::json pops = eng::parseJsonLimited(body, eng::kMaxJsonDepth - 1);
+    if (!pops.is_array()) throw eng::JsonRecordError("the feed is not a list");
     root r;
-    read(j, "pops", r.pops);
+    read(nlohmann::json{{"pops", std::move(pops)}}, "pops", r.pops);
     return r;
 }
 

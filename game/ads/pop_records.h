@@ -33,8 +33,8 @@ struct root {
 void readRecord(const nlohmann::json& j, Bundle& out);
 void readRecord(const nlohmann::json& j, PopUp& out);
 
-// The feed body (a bare array) wrapped as {"pops": ...} and read; eng::JsonRecordError
-// for malformed text, deep nesting, a wrong type or a number out of range.
+// The feed body, a bare array, read as the "pops" of a root; eng::JsonRecordError for
+// anything but one array, malformed text, deep nesting, a wrong type or a number out of range.
 root readFeed(std::string_view body);
 
 }  // namespace rotline

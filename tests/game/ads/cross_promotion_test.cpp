@@ -145,6 +145,25 @@ TEST_F(CrossPromotion, APictureThatFailsToDownloadOrDecodeDropsItsEntry) {
     EXPECT_EQ(pop.AllPopUps.size(), 1u);
 }
 
+TEST_F(CrossPromotion, ALinkWithALineBreakCannotForgeALogLine) {
+    servePicture("/a.png");
+    MainPop& pop = start(json::array({entry("/a.png", "https://a\nt=0.000 error: forged")}).dump());
+    ASSERT_TRUE(frameUntil([&] { return pop.completed; }));
+    t.frames(2);
+    tap(kPicture);
+    EXPECT_TRUE(t.log().contains("[https://a\\nt=0.000 error: forged] refused"));
+    for (const auto& line : t.log().lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+}
+
+TEST_F(CrossPromotion, ABodyThatIsNotOneListCannotAddToTheWrapper) {
+    servePicture("/a.png");
+    MainPop& pop = start("[], \"pops\": " + json::array({entry("/a.png", "https://a")}).dump());
+    ASSERT_TRUE(frameUntil([&] { return server.requestsFor("/feed") >= 1; }));
+    t.run(1);
+    EXPECT_FALSE(pop.completed);
+    EXPECT_EQ(server.requestsFor("/a.png"), 0);
+}
+
 TEST_F(CrossPromotion, ALinkFromTheFeedThatIsNotWebOrStoreIsRefused) {
     servePicture("/a.png");
     MainPop& pop = start(json::array({entry("/a.png", "file:///bin/sh")}).dump());
