@@ -238,7 +238,7 @@ void Firearm::refillDecision() {
         return;
     } else if (coil && ammo > 0) {
         refill();
-        Preferences::Instance().Cash(prefs.Cash() - playercontrol->ReloadCashPrice);
+        Preferences::Instance().Cash(Preferences::Sum(prefs.Cash(), -playercontrol->ReloadCashPrice, "cash"));
     } else if (box && ammo > 0) {
         refill();
     } else {

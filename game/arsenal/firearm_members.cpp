@@ -17,7 +17,7 @@ void pulser::fireWhenEmpty() {
     inventory->PickAmmo(0, 200);
     ammo = 200;
     Preferences& prefs = Preferences::Instance();
-    prefs.Cash(prefs.Cash() - playercontrol->ReloadCashPrice);
+    prefs.Cash(Preferences::Sum(prefs.Cash(), -playercontrol->ReloadCashPrice, "cash"));
     canreload = true;
 }
 

@@ -39,7 +39,7 @@ void throwgrenade::throwstuff() {
     inventory->grenade -= 1;
     // Picked-up grenades are not in the saved count, so throwing one must not take it below 0.
     Preferences& prefs = Preferences::Instance();
-    prefs.Bomb(std::max(0, prefs.Bomb() - 1));
+    prefs.Bomb(std::max(0, Preferences::Sum(prefs.Bomb(), -1, "bomb")));
     startSequence(release(ejectdelay));
     myAudioSource->clip = throwSound;
     myAudioSource->pitch = 0.9f + 0.1f * eng::Random::current().value();

@@ -318,11 +318,11 @@ void weaponselector::nameCard(const eng::Ref<eng::SceneObject>& card, int column
 // The reserve is shared, so the weapon in hand hears of it whatever weapon the rounds were
 // for: otherwise its next reload would write its older count back over them.
 void weaponselector::PickAmmo(int, int amountAmmo) {
-    reserve() += amountAmmo;
+    reserve() = Preferences::Sum(reserve(), amountAmmo, "totalammo");
     Weapons.at(static_cast<std::size_t>(currentweapon))->object().broadcastMessage("pickAmmo", reserve());
 }
 
-void weaponselector::InitCurrentWeaponAmmo(int amountAmmo) { reserve() += amountAmmo; }
+void weaponselector::InitCurrentWeaponAmmo(int amountAmmo) { reserve() = Preferences::Sum(reserve(), amountAmmo, "totalammo"); }
 
 void weaponselector::UpdateCurrentWeaponAmmo(int amountAmmo) {
     reserve() = amountAmmo;

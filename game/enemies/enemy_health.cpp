@@ -124,13 +124,13 @@ void Enemy_Health::payKill(int pay) {
         int cash = 0;
         auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), cash);
         if (error != std::errc() || end != shown.data() + shown.size()) cash = prefs.Cash();
-        cashtext->text = std::to_string(cash + pay);
+        cashtext->text = std::to_string(Preferences::Sum(cash, pay, "cash"));
         eng::Ref<eng::Transform> label(cashtext->transform());
         eng::Tweens::current().scale(*label, eng::Vec3::one(), 0.5f).ease(eng::Ease::OutElastic).onComplete([label] {
             if (label) eng::Tweens::current().scale(*label, {0.8f, 0.8f, 0.8f}, 0.5f).ease(eng::Ease::InElastic);
         });
     }
-    prefs.Cash(prefs.Cash() + pay);
+    prefs.Cash(Preferences::Sum(prefs.Cash(), pay, "cash"));
 }
 
 void Enemy_Health::DetroyEnemy() { eng::World::current().destroy(object()); }

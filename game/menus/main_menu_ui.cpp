@@ -137,7 +137,7 @@ void MainMenuUI::PlaySound() { playClick(srcBtnClick, BtnClickClip); }
 
 void MainMenuUI::complete() {
     Preferences& p = Preferences::Instance();
-    p.TotalAmmo(p.TotalAmmo() + 100);
+    p.TotalAmmo(Preferences::Sum(p.TotalAmmo(), 100, "totalammo"));
     showAmmo();
     panel_failed->setActive(false);
     panel_tahnks->setActive(true);

@@ -43,7 +43,7 @@ bool PurchaseWeapon::pay(const eng::SceneObject& buyButton, const std::function<
     if (!price || Preferences::Instance().Cash() < *price) return false;
     eng::StoredSettings::Scope transaction(eng::Settings::current());
     Preferences& p = Preferences::Instance();
-    p.Cash(p.Cash() - *price);
+    p.Cash(Preferences::Sum(p.Cash(), -*price, "cash"));
     goods(p);
     return true;
 }
@@ -63,13 +63,13 @@ void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
 
 void PurchaseWeapon::Purbombwithcash(eng::SceneObject* WeaponId) {
     PlaySound();
-    if (!pay(*WeaponId, [](Preferences& p) { p.Bomb(p.Bomb() + 10); })) return;
+    if (!pay(*WeaponId, [](Preferences& p) { p.Bomb(Preferences::Sum(p.Bomb(), 10, "bomb")); })) return;
     showCash();
     ThanksPanel->setActive(true);
 }
 
 void PurchaseWeapon::PurBulletsWithCash(eng::SceneObject* WeaponId) {
-    if (!pay(*WeaponId, [](Preferences& p) { p.TotalAmmo(p.TotalAmmo() + 500); })) return;
+    if (!pay(*WeaponId, [](Preferences& p) { p.TotalAmmo(Preferences::Sum(p.TotalAmmo(), 500, "totalammo")); })) return;
     showCash();
     Ammo->text = std::to_string(Preferences::Instance().TotalAmmo());
     ThanksPanel->setActive(true);

@@ -127,7 +127,7 @@ void GameManager::AmmoEmpty() {
 void GameManager::ShowThanks() {
     pauseSound(false);
     Preferences& prefs = Preferences::Instance();
-    prefs.TotalAmmo(prefs.TotalAmmo() + 100);
+    prefs.TotalAmmo(Preferences::Sum(prefs.TotalAmmo(), 100, "totalammo"));
     pickRewardedAmmo(100);
     pnfailed->setActive(false);
     Pnthanks->setActive(true);

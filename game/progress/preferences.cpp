@@ -1,5 +1,8 @@
 #include "game/progress/preferences.h"
 
+#include <climits>
+
+#include "engine/core/log.h"
 #include "engine/store/settings_service.h"
 
 namespace rotline {
@@ -73,6 +76,15 @@ void Preferences::Reset() {
     s.deleteAll();
     s.save();
     Load();
+}
+
+int Preferences::Sum(int value, int delta, const char* key) {
+    int sum = 0;
+    if (!__builtin_add_overflow(value, delta, &sum)) return sum;
+    sum = delta > 0 ? INT_MAX : INT_MIN;
+    eng::logWarn("progress: [" + std::string(key) + "] " + std::to_string(value) + (delta > 0 ? " + " : " - ") +
+                 std::to_string(delta > 0 ? delta : -static_cast<long long>(delta)) + " is held at " + std::to_string(sum));
+    return sum;
 }
 
 int Preferences::WeaponNumber(const std::string& weaponId) {

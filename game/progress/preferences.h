@@ -49,6 +49,10 @@ public:
     void Save();
     void Reset();
 
+    // value + delta for a stored count, held at the edge of int's range instead of
+    // wrapping (with one warning line naming the key), so a rich player never turns debtor.
+    static int Sum(int value, int delta, const char* key);
+
     // The weapon number an id such as "weapon7" or "weapon16" names.
     static int WeaponNumber(const std::string& weaponId);
     static constexpr int kWeaponCount = 17;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/anim/animator.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/store/settings_service.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rigidbody_2d.h"
@@ -123,6 +126,17 @@ TEST_F(EnemyDamage, AKillPaysTheRewardOnceToTheLabelAndTheSavedCash) {
     t.frames(1);
     EXPECT_FALSE(h.power2) << "the bar goes at death";
     EXPECT_FALSE(h.sphere);
+}
+
+TEST_F(EnemyDamage, AKillAtTheTopOfTheCashRangeHoldsItThereWithOneLine) {
+    prefs.Cash(2'147'483'640);
+    cash.text = "2147483640";
+    Enemy_Health& h = enemy(10);
+    shoot(h, 10);
+    EXPECT_EQ(prefs.Cash(), INT_MAX);
+    EXPECT_EQ(cash.text, "2147483647");
+    EXPECT_EQ(eng::Settings::current().getInt("cash"), INT_MAX);
+    EXPECT_TRUE(t.log().contains("progress: [cash] 2147483640 + 25 is held at 2147483647"));
 }
 
 TEST_F(EnemyDamage, ACashLabelThatIsNoNumberRestartsFromTheSavedCash) {
