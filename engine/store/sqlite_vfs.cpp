@@ -9,24 +9,35 @@ namespace eng::store {
 namespace {
 
 std::atomic<std::uint64_t> syncs{0};
+std::atomic<FileWatch*> watch{nullptr};
 sqlite3_vfs* inner = nullptr;
 
 // Our file header, followed in the same allocation by the inner VFS's own file.
 struct CountingFile {
     sqlite3_file base;
     sqlite3_file* real;
+    const char* name;  // SQLite keeps it alive while the file is open; null for temporary files
 };
 
-sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<CountingFile*>(file)->real; }
+CountingFile* counting(sqlite3_file* file) { return reinterpret_cast<CountingFile*>(file); }
+sqlite3_file* real(sqlite3_file* file) { return counting(file)->real; }
+FileWatch* watching(sqlite3_file* file) { return counting(file)->name ? watch.load() : nullptr; }
 
-// Every method but xSync forwards untouched. The unix VFS gives files version 3
-// methods, so the WAL and mmap entries are always there to forward to.
+// Every method but xSync and those a watch sees forwards untouched. The unix VFS gives
+// files version 3 methods, so the WAL and mmap entries are always there to forward to.
 int close(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
 int read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), buf, n, off); }
-int write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) { return real(f)->pMethods->xWrite(real(f), buf, n, off); }
-int truncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
+int write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+    if (FileWatch* w = watching(f); w && !w->write(counting(f)->name, buf, n, off)) return SQLITE_IOERR_WRITE;
+    return real(f)->pMethods->xWrite(real(f), buf, n, off);
+}
+int truncate(sqlite3_file* f, sqlite3_int64 size) {
+    if (FileWatch* w = watching(f); w && !w->truncate(counting(f)->name, size)) return SQLITE_IOERR_TRUNCATE;
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
 int sync(sqlite3_file* f, int flags) {
     syncs.fetch_add(1, std::memory_order_relaxed);
+    if (FileWatch* w = watching(f); w && !w->sync(counting(f)->name)) return SQLITE_IOERR_FSYNC;
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int fileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
@@ -68,12 +79,18 @@ const sqlite3_io_methods countingMethods = {
 };
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* counting = reinterpret_cast<CountingFile*>(file);
-    counting->real = reinterpret_cast<sqlite3_file*>(counting + 1);
-    int rc = inner->xOpen(inner, name, counting->real, flags, outFlags);
+    CountingFile* f = counting(file);
+    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->name = name;
+    int rc = inner->xOpen(inner, name, f->real, flags, outFlags);
     // SQLite calls xClose after a failed open only when pMethods is set.
-    counting->base.pMethods = counting->real->pMethods ? &countingMethods : nullptr;
+    f->base.pMethods = f->real->pMethods ? &countingMethods : nullptr;
     return rc;
+}
+
+int remove(sqlite3_vfs*, const char* name, int syncDir) {
+    if (FileWatch* w = watch.load(); w && !w->remove(name)) return SQLITE_IOERR_DELETE;
+    return inner->xDelete(inner, name, syncDir);
 }
 
 sqlite3_vfs* registerCounting() {
@@ -85,6 +102,7 @@ sqlite3_vfs* registerCounting() {
     vfs.zName = "counting-unix";
     vfs.szOsFile = static_cast<int>(sizeof(CountingFile)) + inner->szOsFile;
     vfs.xOpen = open;
+    vfs.xDelete = remove;
     sqlite3_vfs_register(&vfs, 0);
     return &vfs;
 }
@@ -97,5 +115,7 @@ const char* countingVfs() {
 }
 
 std::uint64_t syncCount() { return syncs.load(std::memory_order_relaxed); }
+
+void setFileWatch(FileWatch* w) { watch.store(w); }
 
 }  // namespace eng::store

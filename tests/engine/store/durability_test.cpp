@@ -1,6 +1,7 @@
 #include "engine/store/stored_settings.h"
 
 #include "store_test.h"
+#include "support/soak.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -44,8 +45,9 @@ std::string key(int i) { return "k" + std::to_string(i); }
 TEST_F(StoredSettingsDurability, KillDuringSavesLeavesTheOldRecordOrTheNew) {
     std::mt19937 rng(1766451200);
     std::uniform_int_distribution<int> delayUs(0, 20000);
-    int last = 0;
-    for (int round = 0; round < 30; ++round) {
+    const int rounds = testing_support::soakSize(30, 1000);
+    int last = 0, torn = 0;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -66,13 +68,17 @@ TEST_F(StoredSettingsDurability, KillDuringSavesLeavesTheOldRecordOrTheNew) {
         ASSERT_TRUE(started);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
+        eng::Log::current().clear();
         StoredSettings s(file());  // verifies every row's checksum
-        ASSERT_EQ(errors(), 0u);
         const int n = s.getInt(key(0));
-        EXPECT_GT(n, last) << "each child saved at least once";
-        for (int i = 1; i < kKeys; ++i) ASSERT_EQ(s.getInt(key(i)), n) << key(i);
+        bool whole = errors() == 0 && n > last;  // each child saved at least once
+        for (int i = 1; i < kKeys; ++i) whole = whole && s.getInt(key(i)) == n;
+        torn += !whole;
         last = n;
     }
+    testing_support::figure("kill_rounds", rounds, "rounds");
+    testing_support::figure("kill_torn", torn, "records");
+    EXPECT_EQ(torn, 0);
 }
 
 // Mounts for the duration of a test; skips it when mounting is not allowed.
