@@ -1,8 +1,31 @@
 #include "engine/net/downloader.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include <curl/curl.h>
 
 namespace eng {
+
+// What the worker needs; it holds its own reference, so a worker left behind at the
+// end of the world still finds it.
+struct DownloadQueue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::deque<std::shared_ptr<Download>> pending;
+    std::atomic<bool> stopping{false};
+    bool running = false;  // a worker thread exists
+    bool workerEnded = false;
+
+    void work();
+    void fetch(Download& d);
+    void finish(Download& d);
+};
+
 namespace {
 
 struct Transfer {
@@ -36,71 +59,50 @@ void initCurlOnce() {
 
 }  // namespace
 
-Downloader::~Downloader() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
-
-std::shared_ptr<const Download> Downloader::get(std::string url, DownloadLimits limits) {
-    return enqueue(std::move(url), limits, false);
-}
-
-std::shared_ptr<const Download> Downloader::getPicture(std::string url, DownloadLimits limits) {
-    return enqueue(std::move(url), limits, true);
-}
-
-std::shared_ptr<const Download> Downloader::enqueue(std::string url, DownloadLimits limits, bool decode) {
-    auto d = std::make_shared<Download>();
-    d->url_ = std::move(url);
-    d->limits_ = limits;
-    d->decode_ = decode;
-    {
-        std::lock_guard lock(mutex_);
-        if (!worker_.joinable()) {
-            initCurlOnce();
-            worker_ = std::thread([this] { work(); });
-        }
-        queue_.push_back(d);
-    }
-    wake_.notify_one();
-    return d;
-}
-
-void Downloader::work() {
+void DownloadQueue::work() {
     for (;;) {
         std::shared_ptr<Download> d;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            d = std::move(queue_.front());
-            queue_.pop_front();
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [&] { return stopping || !pending.empty(); });
+            if (stopping) break;
+            d = std::move(pending.front());
+            pending.pop_front();
         }
         fetch(*d);
-        if (d->decode_) {
-            d->picture_ = d->error_.empty() ? decodeImage(d->body_) : DecodedImage{{}, d->error_};
-            d->body_.clear();
-        }
-        d->done_.store(true, std::memory_order_release);
+        finish(*d);
     }
+    std::lock_guard lock(mutex);
+    workerEnded = true;
+    finished.notify_all();
 }
 
-void Downloader::fetch(Download& d) {
+void DownloadQueue::finish(Download& d) {
+    if (stopping) d.error_ = "cancelled";
+    if (!d.error_.empty()) d.body_.clear();
+    if (d.decode_) {
+        d.picture_ = d.error_.empty() ? decodeImage(d.body_) : DecodedImage{{}, d.error_};
+        if (d.picture_.error.empty())
+            d.picture_.pixels = shrinkToFit(std::move(d.picture_.pixels), d.limits_.pictureWidth, d.limits_.pictureHeight);
+        d.body_.clear();
+    }
+    d.done_.store(true, std::memory_order_release);
+}
+
+void DownloadQueue::fetch(Download& d) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         d.error_ = "cannot start a transfer";
         return;
     }
     const DownloadLimits& l = d.limits_;
-    Transfer t{&d.body_, l.maxBytes, false, &stopping_};
+    Transfer t{&d.body_, l.maxBytes, false, &stopping};
     char message[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(curl, CURLOPT_URL, d.url_.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A cancelled transfer does not wait for its name lookup to end.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -120,8 +122,47 @@ void Downloader::fetch(Download& d) {
     CURLcode code = curl_easy_perform(curl);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) d.error_ = "body larger than " + std::to_string(l.maxBytes) + " bytes";
     else if (code != CURLE_OK) d.error_ = message[0] ? message : curl_easy_strerror(code);
-    if (!d.error_.empty()) d.body_.clear();
     curl_easy_cleanup(curl);
+}
+
+Downloader::Downloader(World&) : queue_(std::make_shared<DownloadQueue>()) {}
+
+Downloader::~Downloader() {
+    std::unique_lock lock(queue_->mutex);
+    queue_->stopping = true;
+    // Nobody will ask again; what never started is cancelled now.
+    for (auto& d : queue_->pending) queue_->finish(*d);
+    queue_->pending.clear();
+    queue_->wake.notify_all();
+    if (queue_->running)
+        queue_->finished.wait_for(lock, std::chrono::milliseconds(kQuitWaitMs), [&] { return queue_->workerEnded; });
+}
+
+std::shared_ptr<const Download> Downloader::get(std::string url, DownloadLimits limits) {
+    return enqueue(std::move(url), limits, false);
+}
+
+std::shared_ptr<const Download> Downloader::getPicture(std::string url, DownloadLimits limits) {
+    return enqueue(std::move(url), limits, true);
+}
+
+std::shared_ptr<const Download> Downloader::enqueue(std::string url, DownloadLimits limits, bool decode) {
+    auto d = std::make_shared<Download>();
+    d->url_ = std::move(url);
+    d->limits_ = limits;
+    d->decode_ = decode;
+    {
+        std::lock_guard lock(queue_->mutex);
+        if (!queue_->running) {
+            initCurlOnce();
+            // Detached from the start: the queue, not this object, is what it needs.
+            std::thread([queue = queue_] { queue->work(); }).detach();
+            queue_->running = true;
+        }
+        queue_->pending.push_back(d);
+    }
+    queue_->wake.notify_one();
+    return d;
 }
 
 }  // namespace eng

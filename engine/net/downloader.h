@@ -1,14 +1,12 @@
 #pragma once
 // Web downloads on one worker thread, each bounded in time and size. Game code asks
 // for a download, then checks `done()` once per frame (eng::until) and reads the result.
+// Ending the world never waits on the network: transfers are cancelled, and a worker
+// still stuck (in a name lookup, say) after kQuitWaitMs is left to finish on its own.
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/core/world.h"
 #include "engine/net/image_decode.h"
@@ -22,6 +20,9 @@ struct DownloadLimits {
     long lowSpeedSeconds = 10;
     std::size_t maxBytes = 1u << 20;
     long maxRedirects = 3;
+    // A decoded picture larger than this is shrunk to fit, keeping its shape.
+    int pictureWidth = kMaxImageSide;
+    int pictureHeight = kMaxImageSide;
 
     static DownloadLimits feed() { return {}; }
     static DownloadLimits picture() {
@@ -44,6 +45,7 @@ public:
 
 private:
     friend class Downloader;
+    friend struct DownloadQueue;
     std::string url_;
     DownloadLimits limits_;
     std::string body_;
@@ -53,9 +55,13 @@ private:
     std::atomic<bool> done_{false};
 };
 
+struct DownloadQueue;
+
 class Downloader : public Service {
 public:
-    explicit Downloader(World&) {}
+    static constexpr int kQuitWaitMs = 100;
+
+    explicit Downloader(World&);
     ~Downloader() override;
 
     std::shared_ptr<const Download> get(std::string url, DownloadLimits limits);
@@ -63,15 +69,10 @@ public:
     std::shared_ptr<const Download> getPicture(std::string url, DownloadLimits limits);
 
 private:
-    void work();
-    void fetch(Download& d);
     std::shared_ptr<const Download> enqueue(std::string url, DownloadLimits limits, bool decode);
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Download>> queue_;
-    std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    // Shared with the worker, which may outlive this object by the end of a lookup.
+    std::shared_ptr<DownloadQueue> queue_;
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/net/image_decode.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -113,6 +115,30 @@ DecodedImage decodeImage(std::string_view bytes) {
     if (startsWith(bytes, "\xff\xd8\xff")) return decodeJpeg(bytes);
     DecodedImage out;
     out.error = "not a PNG or JPEG picture";
+    return out;
+}
+
+Pixels shrinkToFit(Pixels pixels, int maxWidth, int maxHeight) {
+    if (pixels.width <= maxWidth && pixels.height <= maxHeight) return pixels;
+    const double scale = std::min(static_cast<double>(maxWidth) / pixels.width, static_cast<double>(maxHeight) / pixels.height);
+    Pixels out;
+    out.width = std::max(1, static_cast<int>(pixels.width * scale));
+    out.height = std::max(1, static_cast<int>(pixels.height * scale));
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    // Each pixel of the result averages the block of source pixels it covers.
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = y * pixels.height / out.height, y1 = std::max(y0 + 1, (y + 1) * pixels.height / out.height);
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = x * pixels.width / out.width, x1 = std::max(x0 + 1, (x + 1) * pixels.width / out.width);
+            std::uint64_t sum[4] = {};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += pixels.rgba[(static_cast<std::size_t>(sy) * pixels.width + sx) * 4 + c];
+            const auto count = static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
+            for (int c = 0; c < 4; ++c)
+                out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] = static_cast<std::uint8_t>(sum[c] / count);
+        }
+    }
     return out;
 }
 

@@ -17,4 +17,8 @@ struct DecodedImage {
 
 DecodedImage decodeImage(std::string_view bytes);
 
+// The picture itself when it fits, else shrunk to fit keeping its shape, each pixel the
+// average of the block it covers.
+Pixels shrinkToFit(Pixels pixels, int maxWidth, int maxHeight);
+
 }  // namespace eng

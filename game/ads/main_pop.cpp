@@ -1,8 +1,10 @@
 #include "game/ads/main_pop.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/app/open_link.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/net/downloader.h"
 #include "engine/net/json_records.h"
@@ -43,31 +45,54 @@ void MainPop::onCreate() {
 
 void MainPop::onStart() { i = 0; }
 
-// A failed or unreadable feed is asked for again at once; the per-frame check keeps
-// that to one request a frame.
+// A failed or unreadable feed is asked for again after a pause that doubles from 5 s to
+// 5 minutes: asking at once, every frame, would hammer the server and an offline phone's radio.
 eng::Sequence MainPop::feedDownload() {
     std::optional<root> feed;
-    while (!feed) {
+    for (float pause = kFirstRetrySeconds;; pause = std::min(2 * pause, kLongestRetrySeconds)) {
         auto d = downloader().get(feedUrl, eng::DownloadLimits::feed());
         co_await downloaded(*d);
         feed = readDownloadedFeed(*d);
+        if (feed) break;
+        co_await eng::waitReal(pause);
     }
     tempList = std::move(*feed);
     startSequence(picturePass(tempList.pops));
 }
 
+// A hostile feed may list hundreds of huge pictures: each is shrunk to the largest size
+// the menu shows it at, and the pass stops at kMaxPictures or kMaxPictureBytes in all.
 eng::Sequence MainPop::picturePass(std::vector<PopUp> pops) {
-    for (const PopUp& entry : pops) {
+    eng::DownloadLimits limits = eng::DownloadLimits::picture();
+    limits.pictureWidth = kPictureWidth;
+    limits.pictureHeight = kPictureHeight;
+    for (std::size_t n = 0; n < pops.size(); ++n) {
+        const PopUp& entry = pops[n];
         if (!entry.Active || !FindBunlde(entry.Bundles)) continue;
-        auto picture = downloader().getPicture(entry.Image, eng::DownloadLimits::picture());
+        if (AllPopUps.size() >= kMaxPictures) {
+            logCap(pops.size() - n);
+            break;
+        }
+        auto picture = downloader().getPicture(entry.Image, limits);
         co_await downloaded(*picture);
         if (!picture->picture().error.empty()) continue;
+        const eng::Pixels& pixels = picture->picture().pixels;
+        if (pictureBytes_ + pixels.rgba.size() > kMaxPictureBytes) {
+            logCap(pops.size() - n);
+            break;
+        }
+        pictureBytes_ += pixels.rgba.size();
         tex = "promo:" + std::to_string(AllPopUps.size());
-        eng::TextureLibrary::instance().put(tex, picture->picture().pixels);
+        eng::TextureLibrary::instance().put(tex, pixels);
         AllPopUps.push_back(tex);
         Link.push_back(entry.PlayStoreLink);
     }
     if (!AllPopUps.empty()) completed = true;
+}
+
+void MainPop::logCap(std::size_t leftOut) {
+    eng::logWarn("promo: [" + feedUrl + "] the menu keeps at most " + std::to_string(kMaxPictures) + " pictures and " +
+                 std::to_string(kMaxPictureBytes >> 20) + " MiB of them; " + std::to_string(leftOut) + " entries left out");
 }
 
 // One step every 5 s of real time, so a paused game (time scale 0) still rotates.

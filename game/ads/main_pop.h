@@ -15,6 +15,13 @@ class MainPop : public eng::Component {
 public:
     static constexpr const char* kDefaultFeed = "http://promo.brantlowgames.com/adn_brw/Brw02540254";
     static constexpr const char* kApplicationId = "com.brantlowgames.rotline";
+    static constexpr float kFirstRetrySeconds = 5;
+    static constexpr float kLongestRetrySeconds = 300;
+    // The menu's picture is 400 x 300 at 1280 x 720: three times that fills a 4K screen.
+    static constexpr int kPictureWidth = 1200;
+    static constexpr int kPictureHeight = 900;
+    static constexpr std::size_t kMaxPictures = 16;
+    static constexpr std::size_t kMaxPictureBytes = 32u << 20;
 
     std::vector<std::string> AllPopUps;  // texture names of the decoded pictures
     std::vector<std::string> Link;
@@ -49,6 +56,9 @@ public:
 private:
     eng::Sequence feedDownload();
     eng::Sequence picturePass(std::vector<PopUp> pops);
+    void logCap(std::size_t leftOut);
+
+    std::size_t pictureBytes_ = 0;  // decoded bytes of AllPopUps
 };
 
 }  // namespace rotline

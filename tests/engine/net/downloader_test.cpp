@@ -88,14 +88,35 @@ TEST_F(DownloaderTest, DecodesPicturesOnTheWorkerAndReportsEitherFailureAsThePic
     EXPECT_NE(finish(downloads.getPicture(server.url("/missing"), smallLimits()))->picture().error, "");
 }
 
-TEST(Downloader, StopsAPendingSlowTransferWhenTheWorldEnds) {
+TEST(Downloader, EndingTheWorldCancelsEveryTransferWithoutWaitingForTheNetwork) {
     HttpServer server;
-    server.serve("/slow", CannedResponse::slow(std::string(10'000, 'x'), 5));
+    server.serve("/stalled", CannedResponse::slow(std::string(100, 'x'), 500));
     auto t = std::make_unique<testing_support::TestWorld>();
-    auto d = t->world().service<eng::Downloader>().get(server.url("/slow"), eng::DownloadLimits::feed());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    eng::Downloader& downloads = t->world().service<eng::Downloader>();
+    auto running = downloads.get(server.url("/stalled"), eng::DownloadLimits::feed());
+    auto queued = downloads.getPicture(server.url("/stalled"), eng::DownloadLimits::picture());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     t.reset();
-    EXPECT_TRUE(d->done());
+    EXPECT_TRUE(queued->done()) << "what never started is cancelled at once";
+    EXPECT_EQ(queued->picture().error, "cancelled");
+    // The worker may be left to finish alone; its transfer still ends, cancelled.
+    finish(running);
+    EXPECT_EQ(running->error(), "cancelled");
+    EXPECT_EQ(running->body(), "");
+}
+
+TEST(Downloader, ShrinksAPictureLargerThanItsLimitKeepingItsShape) {
+    testing_support::TestWorld t;
+    HttpServer server;
+    server.serve("/wide.png", CannedResponse::ok(testing_support::pngBytes(400, 100)));
+    eng::DownloadLimits limits = eng::DownloadLimits::picture();
+    limits.pictureWidth = 100;
+    limits.pictureHeight = 100;
+    auto d = finish(t.world().service<eng::Downloader>().getPicture(server.url("/wide.png"), limits));
+    ASSERT_EQ(d->picture().error, "");
+    EXPECT_EQ(d->picture().pixels.width, 100);
+    EXPECT_EQ(d->picture().pixels.height, 25);
+    EXPECT_EQ(d->picture().pixels.rgba.size(), 100u * 25 * 4);
 }
 
 }  // namespace

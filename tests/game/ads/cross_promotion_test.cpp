@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/time.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/image.h"
 #include "game/ads/main_pop.h"
 #include "game/menus/menu_test.h"
@@ -125,8 +126,70 @@ TEST_F(CrossPromotion, ABadFeedCountsAsAFailedDownloadAndIsFetchedAgain) {
         feedServer.serve("/feed", c.response);
         MainPop::feedUrl = feedServer.url("/feed");
         MainPop& pop = t.world().createObject("CrossPromotion").addComponent<MainPop>();
-        EXPECT_TRUE(frameUntil([&] { return feedServer.requestsFor("/feed") >= 3; }));
+        EXPECT_TRUE(frameUntil([&] { return feedServer.requestsFor("/feed") >= 2; }));
         EXPECT_FALSE(pop.completed);
+        t.world().destroy(pop.object());
+        t.frames(1);
+    }
+}
+
+TEST_F(CrossPromotion, AnUnreachableFeedIsAskedForAgainAfterAGrowingPause) {
+    testing_support::HttpServer feedServer;
+    feedServer.serve("/feed", CannedResponse::missing());
+    MainPop::feedUrl = feedServer.url("/feed");
+    t.world().createObject("CrossPromotion").addComponent<MainPop>();
+    auto requestsBy = [&](double seconds) {
+        while (t.world().clock().realTime() < seconds) {
+            t.frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return feedServer.requestsFor("/feed");
+    };
+    // Asked at once, then after 5, 10 and 20 s; the next pause is 40 s.
+    EXPECT_EQ(requestsBy(4), 1);
+    EXPECT_EQ(requestsBy(6), 2);
+    EXPECT_EQ(requestsBy(14), 2);
+    EXPECT_EQ(requestsBy(17), 3);
+    EXPECT_EQ(requestsBy(34), 3);
+    EXPECT_EQ(requestsBy(60), 4);
+}
+
+TEST_F(CrossPromotion, AFeedOfManyHugePicturesStopsAtTheCapsWithOneLine) {
+    struct Case {
+        const char* what;
+        std::string picture;
+        std::size_t kept;
+    };
+    // 2400 x 1800 is shrunk to 1200 x 900 (4.3 MB): seven fit in 32 MiB.
+    for (const Case& c :
+         {Case{"bytes", testing_support::pngBytes(2400, 1800), 7}, Case{"count", testing_support::pngBytes(8, 8), 16}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::HttpServer pictures;
+        pictures.serve("/p.png", CannedResponse::ok(c.picture));
+        json feed = json::array();
+        for (int n = 0; n < 400; ++n) {
+            json e = entry("/p.png", "https://game" + std::to_string(n));
+            e["Image"] = pictures.url("/p.png");
+            feed.push_back(e);
+        }
+        t.log().clear();
+        testing_support::HttpServer feedServer;
+        feedServer.serve("/feed", CannedResponse::ok(feed.dump()));
+        MainPop::feedUrl = feedServer.url("/feed");
+        MainPop& pop = t.world().createObject("CrossPromotion").addComponent<MainPop>();
+        loadMenu();
+        ASSERT_TRUE(frameUntil([&] { return pop.completed; }));
+        EXPECT_EQ(pop.AllPopUps.size(), c.kept);
+        EXPECT_EQ(pop.Link.size(), c.kept);
+        EXPECT_LE(pictures.requestsFor("/p.png"), static_cast<int>(c.kept) + 1);
+        EXPECT_EQ(t.log().countContaining("the menu keeps at most 16 pictures and 32 MiB of them"), 1u);
+        for (const std::string& name : pop.AllPopUps) {
+            const eng::Pixels& shown = eng::TextureLibrary::instance().get(name);
+            EXPECT_LE(shown.width, MainPop::kPictureWidth);
+            EXPECT_LE(shown.height, MainPop::kPictureHeight);
+        }
+        t.frames(2);
+        EXPECT_EQ(picture().color.a, 1.0f) << "the menu goes on showing what it kept";
         t.world().destroy(pop.object());
         t.frames(1);
     }
