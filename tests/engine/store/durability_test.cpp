@@ -23,9 +23,8 @@ namespace fs = std::filesystem;
 using eng::StoredSettings;
 using StoredSettingsDurability = store_test::StoreTest;
 
-constexpr int kKeys = 32;
-
-std::string key(int i) { return "k" + std::to_string(i); }
+using store_test::key;
+using store_test::kKeys;
 
 // Sets every key to N, saves, N++ until killed; one byte on `ready` after the first save.
 [[noreturn]] void saveForever(const fs::path& file, int ready) {

@@ -13,9 +13,8 @@ namespace fs = std::filesystem;
 using eng::StoredSettings;
 using StoredSettingsPowerCut = store_test::StoreTest;
 
-constexpr int kKeys = 32;
-
-std::string key(int i) { return "k" + std::to_string(i); }
+using store_test::key;
+using store_test::kKeys;
 
 TEST_F(StoredSettingsPowerCut, LeavesTheOldRecordOrTheNewAndLosesNothingReportedSaved) {
     std::mt19937_64 rng(20261224);

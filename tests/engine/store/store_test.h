@@ -15,6 +15,10 @@ namespace store_test {
 
 namespace fs = std::filesystem;
 
+// The record the kill and power-cut loops save: kKeys keys, all set to one number per save.
+constexpr int kKeys = 32;
+inline std::string key(int i) { return "k" + std::to_string(i); }
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
