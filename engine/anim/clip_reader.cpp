@@ -29,7 +29,7 @@ struct Problems {
         }
         bool ok = true;
         for (const auto& [key, value] : object.items())
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+            if (std::none_of(allowed.begin(), allowed.end(), [&name = key](const char* a) { return name == a; })) {
                 at(where / key, "unknown key '" + key + "'");
                 ok = false;
             }

@@ -70,7 +70,7 @@ public:
         static const char* const kKeys[] = {"wave",   "freq",  "gain",    "at",       "duration", "every",  "vary",
                                             "attack", "decay", "lowpass", "highpass", "tremolo",  "vibrato"};
         for (const auto& [key, value] : j.items())
-            if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
+            if (std::none_of(std::begin(kKeys), std::end(kKeys), [&name = key](const char* k) { return name == k; }))
                 fail(at / key, "unknown key '" + key + "'");
         Layer l;
         static const std::pair<Wave, const char*> kWaves[] = {{Wave::Sine, "sine"},

@@ -67,7 +67,7 @@ std::string readEntry(const nlohmann::json& j, Entry& e) {
     const nlohmann::json* action = nullptr;
     std::string actionName;
     for (const auto& [key, value] : j.items()) {
-        auto known = std::find_if(kActions.begin(), kActions.end(), [&](auto& a) { return key == a.second; });
+        auto known = std::find_if(kActions.begin(), kActions.end(), [&name = key](auto& a) { return name == a.second; });
         if (known != kActions.end()) {
             if (action) return "has more than one of press, release, axis, key, click";
             action = &value;

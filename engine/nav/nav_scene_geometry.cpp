@@ -107,9 +107,9 @@ void mergeInto(json& base, const json& node) {
         json& own = base[key];
         const auto inherited = static_cast<long>(own.size());
         for (const auto& entry : value) {
-            auto same = [&](const json& c) {
+            auto same = [&, components = key == "components"](const json& c) {
                 if (!entry.is_object() || !c.is_object()) return false;
-                if (key == "components") return c.value("type", "") == entry.value("type", "");
+                if (components) return c.value("type", "") == entry.value("type", "");
                 return !entry.contains("template") && entry.contains("name") && c.value("name", "") == entry["name"];
             };
             auto match = std::find_if(own.begin(), own.begin() + inherited, same);
