@@ -40,6 +40,25 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     return fromGlm(glm::normalize(glm::quat_cast(m)));
 }
 
+Vec3 slerp(Vec3 a, Vec3 b, float t) {
+    float la = a.length(), lb = b.length();
+    if (la < 1e-6f || lb < 1e-6f) return lerp(a, b, t);
+    Vec3 da = a / la, db = b / lb;
+    float d = dot(da, db);
+    d = d > 1 ? 1 : (d < -1 ? -1 : d);
+    float theta = std::acos(d);
+    if (theta < 1e-4f) return lerp(a, b, t);
+    float length = la + (lb - la) * t;
+    if (std::sin(theta) < 1e-4f) {
+        // Opposite directions: any axis across both will do.
+        Vec3 axis = cross(da, std::fabs(da.x) < 0.9f ? Vec3::right() : Vec3::up()).normalized();
+        return Quat::angleAxis(theta * t * kRadToDeg, axis) * da * length;
+    }
+    float s = std::sin(theta);
+    Vec3 dir = da * (std::sin((1 - t) * theta) / s) + db * (std::sin(t * theta) / s);
+    return dir * length;
+}
+
 Quat Quat::slerp(Quat a, Quat b, float t) { return fromGlm(glm::slerp(toGlm(a), toGlm(b), t)); }
 
 Vec3 Quat::eulerAngles() const {

@@ -63,6 +63,9 @@ inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
     return length <= maxDelta || length < 1e-6f ? target : current + delta * (maxDelta / length);
 }
 
+// Turns from a towards b through the angle between them while the length goes linearly.
+Vec3 slerp(Vec3 a, Vec3 b, float t);
+
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
 

@@ -39,6 +39,12 @@ bool Input::key(Key key) const { return holds(now_.keys, key); }
 bool Input::keyDown(Key key) const { return holds(now_.keys, key) && !holds(before_.keys, key); }
 bool Input::keyUp(Key key) const { return !holds(now_.keys, key) && holds(before_.keys, key); }
 
+std::optional<Key> Input::anyKeyDown() const {
+    for (Key key : now_.keys)
+        if (!holds(before_.keys, key)) return key;
+    return std::nullopt;
+}
+
 bool Input::pointerHeld(const InputState& state, int button) {
     return button >= 0 && button < InputState::kPointerButtons && state.pointerButtons[button];
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     bool key(Key key) const;
     bool keyDown(Key key) const;
     bool keyUp(Key key) const;
+    // The lowest key code that went down this frame, if any did.
+    std::optional<Key> anyKeyDown() const;
     Vec2 pointerPosition() const { return pointerPosition_; }  // where a source last reported it
     bool pointer(int button = 0) const;
     bool pointerDown(int button = 0) const;

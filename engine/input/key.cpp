@@ -46,4 +46,13 @@ std::optional<Key> keyFromName(std::string_view name) {
     return it->second;
 }
 
+std::string keyName(Key key) {
+    static const KeyNames names = buildKeyNames();
+    // The digit row answers to two names; the long one says what it is.
+    std::string found;
+    for (const auto& [name, code] : names)
+        if (code == key && name.size() > found.size()) found = name;
+    return found;
+}
+
 }  // namespace eng

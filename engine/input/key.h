@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -73,5 +74,7 @@ enum class Key : int {
 
 // "Escape", "Alpha7" (or "7"), "Space", "A", "F1"…; nothing for an unknown name.
 std::optional<Key> keyFromName(std::string_view name);
+// The name keyFromName reads back ("Alpha7" for the digit row).
+std::string keyName(Key key);
 
 }  // namespace eng

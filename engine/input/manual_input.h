@@ -15,6 +15,8 @@ public:
     void setAxis(std::string axis, float value) { held_.axes[std::move(axis)] = value; }
     // Held for exactly the next sampled frame.
     void tapKey(Key key) { tapped_.insert(key); }
+    void holdKey(Key key) { held_.keys.insert(key); }
+    void releaseKey(Key key) { held_.keys.erase(key); }
     void movePointer(Vec2 position) { held_.pointerPosition = position; }
     void holdPointer(int button = 0) { setPointerButton(button, true); }
     void releasePointer(int button = 0) { setPointerButton(button, false); }

@@ -17,6 +17,7 @@
 #include "game/enemies/enemy_rotation.h"
 #include "game/enemies/enemy_spawn.h"
 #include "game/enemies/enemy_take_damage.h"
+#include "game/enemies/enemy_waves.h"
 
 namespace rotline {
 
@@ -38,6 +39,7 @@ void registerEnemiesComponents(eng::Registry& registry) {
     registry.add<Enemy_RagDollActivitation>("Enemy_RagDollActivitation");
     registry.add<Enemy_Animations>("Enemy_Animations");
     registry.add<destroyMe>("destroyMe");
+    registry.add<EnemyWaves>("EnemyWaves");
     registry.addReset([] { Enemy_Health::KillsCounter = 0; });
 }
 

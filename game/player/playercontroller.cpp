@@ -144,7 +144,7 @@ void playercontroller::onFrame() {
 float playercontroller::speedRatio() const { return speed != 0 ? localvelocity.length() / speed : 0; }
 
 void playercontroller::climb() {
-    inventory->hideweapons = true;
+    if (inventory) inventory->hideweapons = true;
     crouching = false;
     airTime = 0;
     if (speedRatio() >= 0.1f) {
@@ -161,8 +161,9 @@ void playercontroller::climb() {
     moveDirection = ((climbdirection * v).normalized() + addVector) * climbspeed;
 }
 
+// A body without the weapon selector (the training arena's simpler guns) has no weapons to hide.
 void playercontroller::walk() {
-    inventory->hideweapons = false;
+    if (inventory) inventory->hideweapons = false;
     rotatescript->climbing = false;
     const eng::Input& input = eng::Input::current();
     targetVelocity = (right * input.axisRaw("Horizontal") + forward * input.axisRaw("Vertical")).normalized();

@@ -57,6 +57,18 @@ TEST_F(Input, HoldATappedKeyForOneFrame) {
     EXPECT_FALSE(input.keyUp(Key::Escape));
 }
 
+TEST_F(Input, NameTheFirstKeyThatWentDownThisFrame) {
+    manual.holdKey(Key::T);
+    t.frames(1);
+    EXPECT_EQ(input.anyKeyDown(), Key::T);
+    manual.tapKey(Key::F2);
+    t.frames(1);
+    EXPECT_EQ(input.anyKeyDown(), Key::F2);  // T is still held, but it went down before
+    manual.releaseKey(Key::T);
+    t.frames(1);
+    EXPECT_FALSE(input.anyKeyDown());
+}
+
 TEST_F(Input, MergeSourcesHoldingWhatAnyHoldsWithTheStrongestAxis) {
     eng::ManualInput& touch = addManual();
     manual.hold("Fire1");
@@ -120,4 +132,13 @@ TEST(InputKeys, UseTheCodesTheGameStores) {
     }
     EXPECT_FALSE(eng::keyFromName("Enter"));
     EXPECT_FALSE(eng::keyFromName("a"));
+}
+
+TEST(InputKeys, NameEachKeySoTheNameReadsBack) {
+    for (eng::Key key : {Key::R, Key::Alpha7, Key::F11, Key::Space, Key::LeftShift, Key::UpArrow}) {
+        std::string name = eng::keyName(key);
+        EXPECT_EQ(eng::keyFromName(name), key) << name;
+    }
+    EXPECT_EQ(eng::keyName(Key::Alpha7), "Alpha7");
+    EXPECT_EQ(eng::keyName(Key::R), "R");
 }
