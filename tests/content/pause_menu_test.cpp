@@ -109,7 +109,9 @@ TEST(PauseMenu, QuittingTheLevelLeadsToARunningSceneWithAWayBackToTheMenu) {
     p.t.run(0.5);
     EXPECT_GT(eng::Time::levelTime(), entered);
     p.t.input().tapKey(eng::Key::Escape);
-    p.t.run(6);
+    p.t.frames(2);
+    ASSERT_TRUE(eng::ui::tapButton(p.t.world(), "op:btn_MainMenu"));
+    p.t.run(1);
     EXPECT_EQ(eng::Scenes::activeName(), "MainMenu");
     EXPECT_EQ(p.t.log().count(eng::LogLevel::Error), 0u);
 }

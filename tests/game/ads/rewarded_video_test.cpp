@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/time.h"
 #include "game/ads/ammo_rewards.h"
@@ -85,8 +88,10 @@ TEST_F(RewardedVideo, ASecondTapBeforeTheReloadAsksForALoadInsteadOfShowing) {
 
 TEST_F(RewardedVideo, AFailureWithNoMenuOrLevelLiveWaitsForTheNextMenu) {
     tap("/Canvas/MainMenu/Video");
-    ASSERT_TRUE(eng::Scenes::loadNow("scene2"));  // neither a menu nor a level controller
-    ASSERT_TRUE(tap("op:btn_skip"));              // the ad screen outlives the scene
+    const std::filesystem::path elsewhere = t.dataDir() / "elsewhere.json";
+    std::ofstream(elsewhere) << R"({"name": "Elsewhere", "objects": [{"name": "Nothing"}]})";
+    ASSERT_TRUE(eng::Scenes::loadNow(elsewhere.string()));  // neither a menu nor a level controller
+    ASSERT_TRUE(tap("op:btn_skip"));                        // the ad screen outlives the scene
     t.run(1);
     EXPECT_TRUE(rewards().failed);
     loadMenu();
