@@ -16,6 +16,9 @@ namespace eng {
 
 namespace {
 constexpr int kSlideIterations = 4;
+// How the top beside a leaning contact is felt for: from a little past the contact and
+// above it, straight down.
+constexpr float kRimReach = 0.05f, kRimRise = 0.02f, kRimProbe = 0.06f;
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btCollisionObject* self, btVector3 from, btVector3 to, std::uint32_t mask)
@@ -117,6 +120,20 @@ Vec3 CharacterController::slide(Vec3 from, Vec3 delta, int& flags) {
     return pos;
 }
 
+// The capsule's round bottom resting on the rim of a kerb or a step meets it at a slant,
+// though the top it stands on is flat: ground to stand on and to step up from, or the
+// capsule would hang there, neither falling nor walking on.
+bool CharacterController::restsOnARim(Vec3 capsuleCentre, const SweepHit& below, float cosLimit) const {
+    Vec3 outward{below.point.x - capsuleCentre.x, 0, below.point.z - capsuleCentre.z};
+    if (outward.length() < 1e-4f) return false;
+    const float feet = capsuleCentre.y - std::max(height, 2 * radius) / 2;
+    if (below.point.y - feet > stepOffset) return false;
+    RaycastHit top;
+    Vec3 from = below.point + outward.normalized() * kRimReach + Vec3{0, kRimRise, 0};
+    return physics().raycast(from, {0, -1, 0}, top, kRimProbe, LayerMask{physics().maskOf(object().layer)}) &&
+           top.collider.get() != this && top.normal.y >= cosLimit;
+}
+
 int CharacterController::move(Vec3 motion) {
     if (!motion.finite()) {
         logError("physics: [" + object().path() + "] refused a move that is not a finite number");
@@ -153,7 +170,7 @@ int CharacterController::move(Vec3 motion) {
     if (down.hit) {
         note(down);
         pos.y -= std::min(drop, std::max(0.0f, down.distance - skinWidth));
-        if (down.normal.y >= cosLimit - 1e-3f) {
+        if (down.normal.y >= cosLimit - 1e-3f || restsOnARim(pos, down, cosLimit)) {
             grounded_ = true;
             flags |= CollidedBelow;
         } else {

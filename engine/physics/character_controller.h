@@ -48,6 +48,7 @@ private:
     };
     SweepHit sweep(Vec3 from, Vec3 delta) const;
     Vec3 slide(Vec3 from, Vec3 delta, int& flags);
+    bool restsOnARim(Vec3 capsuleCentre, const SweepHit& below, float cosLimit) const;
     void note(const SweepHit& hit);
     void placeAt(Vec3 capsuleCentre);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/physics/contact.h"
 #include "engine/physics/mesh_collider.h"
 #include "physics_test.h"
@@ -158,4 +160,36 @@ TEST_F(Walker, ReportsTheBodyOfACrateItRunsInto) {
     auto it = std::find_if(log.hits.begin(), log.hits.end(), [](auto& h) { return h.collider->object().name == "Crate"; });
     EXPECT_EQ(it->rigidbody.get(), &body);
     EXPECT_GT(it->moveDirection.z, 0.9f);
+}
+
+// The capsule's round bottom can come to rest on a kerb's rim, touching it at a slant:
+// it stands there and steps up, rather than hanging on the rim for good.
+TEST(WalkerAtAKerb, StepsUpFromTheKerbsRimItCameToRestOn) {
+    for (float startZ : {3.5f, 3.6f, 3.64f}) {
+        PhysicsScene s;
+        s.floor();
+        for (auto [name, at, size] : {std::tuple{"Kerb", Vec3{0, 0.085f, 4.05f}, Vec3{64, 0.17f, 0.2f}},
+                                      std::tuple{"Pavement", Vec3{0, 0.075f, 5.6f}, Vec3{64, 0.15f, 3.2f}}}) {
+            eng::SceneObject& o = s.t.object(name);
+            o.transform().setPosition(at);
+            o.transform().setLocalScale(size);
+            o.addComponent<eng::BoxCollider>();
+        }
+        eng::SceneObject& p = s.t.object("Player");
+        auto& controller = p.addComponent<eng::CharacterController>();
+        controller.center = {0, 1, 0};
+        controller.radius = 0.4f;
+        controller.stepOffset = 0.4f;
+        p.transform().setPosition({0, 0.024f, startZ});
+        s.t.frames(1);
+        // The player's rig: a fall that keeps its speed on landing, walking at 4 m/s.
+        float fall = -2;
+        for (int i = 0; i < 50; ++i) {
+            if (!controller.isGrounded()) fall -= 20 * 0.02f;
+            controller.move(Vec3{0, fall, 4} * 0.02f);
+            s.t.frames(1);
+        }
+        EXPECT_GT(p.transform().position().z, 5) << "from z " << startZ;
+        EXPECT_NEAR(p.transform().position().y, 0.15f, controller.skinWidth + 0.02f) << "from z " << startZ;
+    }
 }
