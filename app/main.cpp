@@ -39,10 +39,23 @@ int fail(int code, const std::string& line) {
     return code;
 }
 
-bool timeIsUp(eng::World& w, const rotline::Options& o) {
+// The screenshots still to take, the next first; the renderer holds one request at a time.
+struct Screenshots {
+    std::vector<rotline::Options::Screenshot> queue;
+    std::size_t next = 0;
+
+    bool done(eng::Renderer& renderer) const { return next == queue.size() && !renderer.screenshotPending(); }
+    void requestNext(eng::Renderer& renderer) {
+        if (next == queue.size() || renderer.screenshotPending()) return;
+        renderer.requestScreenshot(queue[next].file, queue[next].at);
+        ++next;
+    }
+};
+
+bool timeIsUp(eng::World& w, const rotline::Options& o, const Screenshots& shots) {
     if (w.service<eng::Window>().closeRequested() || w.service<eng::QuitRequest>().requested()) return true;
-    // A screenshot run without a length ends with its picture.
-    if (o.screenshotAt && !o.frames && !o.seconds) return !w.service<eng::Renderer>().screenshotPending();
+    // A screenshot run without a length ends with its last picture.
+    if (!shots.queue.empty() && !o.frames && !o.seconds) return shots.done(w.service<eng::Renderer>());
     if (o.frames) return w.clock().frameCount() >= *o.frames;
     if (o.seconds) return w.clock().realTime() + 1e-9 >= *o.seconds;
     return false;
@@ -73,9 +86,10 @@ bool openDisplay(eng::World& world, const rotline::Options& o) {
     return false;
 }
 
-void run(eng::World& world, const rotline::Options& o) {
+void run(eng::World& world, const rotline::Options& o, Screenshots& shots) {
     auto next = std::chrono::steady_clock::now();
-    while (!stopRequested && !timeIsUp(world, o)) {
+    while (!stopRequested && !timeIsUp(world, o, shots)) {
+        shots.requestNext(world.service<eng::Renderer>());
         world.step();
         if (!world.clock().deterministic()) {
             // Real time: hold the loop near 60 frames a second.
@@ -131,16 +145,14 @@ int main(int argc, char** argv) {
     world.service<eng::ui::TouchMode>().inUse = o.touch;
     bool drawing = !o.headless && openDisplay(world, o);
     eng::setLinksOpenBrowser(drawing);
-    if (o.screenshotAt) {
-        if (!drawing) return fail(1, "--screenshot needs a window and there is none");
-        world.service<eng::Renderer>().requestScreenshot(o.screenshotFile, *o.screenshotAt);
-    }
+    Screenshots shots{o.screenshots};
+    if (!shots.queue.empty() && !drawing) return fail(1, "--screenshot needs a window and there is none");
 
     if (!eng::Scenes::loadNow(o.scene)) return fail(1, "the start scene '" + o.scene + "' did not load");
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    run(world, o);
+    run(world, o, shots);
 
     if (!o.dumpFile.empty() && !eng::writeDump(world, o.dumpFile))
         return fail(1, "cannot write the dump to '" + o.dumpFile + "'");

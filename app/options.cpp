@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -39,6 +40,8 @@ const char* const kUsage =
     "The README says what each flag does.\n";
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
+    std::vector<std::string> shotFiles;
+    std::vector<double> shotTimes;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&]() -> const std::string* {
@@ -58,7 +61,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
         } else if (flag == "--data-dir" || flag == "--content-dir" || flag == "--scene" || flag == "--input-script" ||
-                   flag == "--log" || flag == "--dump" || flag == "--screenshot") {
+                   flag == "--log" || flag == "--dump") {
             const std::string* v = value();
             if (!v || v->empty()) return missing();
             std::string& target = flag == "--data-dir"       ? o.dataDir
@@ -66,9 +69,12 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
                                   : flag == "--scene"        ? o.scene
                                   : flag == "--input-script" ? o.inputScript
                                   : flag == "--log"          ? o.logFile
-                                  : flag == "--dump"         ? o.dumpFile
-                                                             : o.screenshotFile;
+                                                             : o.dumpFile;
             target = *v;
+        } else if (flag == "--screenshot") {
+            const std::string* v = value();
+            if (!v || v->empty()) return missing();
+            shotFiles.push_back(*v);
         } else if (flag == "--level") {
             const std::string* v = value();
             int n = 0;
@@ -95,7 +101,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             double s = 0;
             if (!v) return missing();
             if (!parseNumber(*v, s) || s < 0) return "--at takes a number of seconds from 0, not '" + *v + "'";
-            o.screenshotAt = s;
+            shotTimes.push_back(s);
         } else if (flag == "--width" || flag == "--height") {
             const std::string* v = value();
             int n = 0;
@@ -130,8 +136,11 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     // Two players at one set of controls would spoil each other's run.
     if (o.autoplay && !o.inputScript.empty()) return "--autoplay and --input-script cannot be used together";
     if (o.seconds && o.frames) return "--seconds and --frames cannot be used together";
-    if (o.screenshotFile.empty() != !o.screenshotAt) return "--screenshot FILE and --at S go together";
-    if (o.screenshotAt && o.headless) return "--screenshot needs a window, not --headless";
+    if (shotFiles.size() != shotTimes.size()) return "--screenshot FILE and --at S go together";
+    for (std::size_t n = 0; n < shotFiles.size(); ++n) o.screenshots.push_back({shotFiles[n], shotTimes[n]});
+    // Taken one after the other, so in the order of their times.
+    std::stable_sort(o.screenshots.begin(), o.screenshots.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    if (!o.screenshots.empty() && o.headless) return "--screenshot needs a window, not --headless";
     return std::nullopt;
 }
 

@@ -25,8 +25,12 @@ struct Options {
     std::string inputScript;
     std::string logFile;
     std::string dumpFile;
-    std::string screenshotFile;
-    std::optional<double> screenshotAt;
+    // --screenshot FILE --at S, as often as given: the n-th file is taken at the n-th time.
+    struct Screenshot {
+        std::string file;
+        double at = 0;
+    };
+    std::vector<Screenshot> screenshots;
     bool touch = false;
     int width = 1280;
     int height = 720;

@@ -75,6 +75,7 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrongInOneLineAndExitTwo) {
                              "--screenshot shot.png",
                              "--at 2",
                              "--at -1 --screenshot shot.png",
+                             "--screenshot a.png --at 1 --screenshot b.png",
                              "--width 10",
                              "--height big",
                              "--headless --screenshot shot.png --at 1",
