@@ -50,6 +50,15 @@ struct Screenshots {
         renderer.requestScreenshot(queue[next].file, queue[next].at);
         ++next;
     }
+    // A picture whose time has not come when the run ends shows the run's last frame.
+    void takeTheRestNow(eng::World& world) {
+        eng::Renderer& renderer = world.service<eng::Renderer>();
+        if (renderer.screenshotPending()) --next;
+        for (; next < queue.size(); ++next) {
+            renderer.requestScreenshot(queue[next].file, 0);
+            world.step();
+        }
+    }
 };
 
 bool timeIsUp(eng::World& w, const rotline::Options& o, const Screenshots& shots) {
@@ -153,6 +162,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     run(world, o, shots);
+    if (!stopRequested) shots.takeTheRestNow(world);
 
     if (!o.dumpFile.empty() && !eng::writeDump(world, o.dumpFile))
         return fail(1, "cannot write the dump to '" + o.dumpFile + "'");
