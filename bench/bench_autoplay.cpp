@@ -1,7 +1,7 @@
 // The built-in player on every shipped level over seeds 1–8, started in GamePlay and
 // through the menus from the splash, on the save of a player who has reached the level
-// and on a fresh save with only that level opened: how many of the eight runs complete
-// the level. Prints one line per run (its end and its game time) and a figure per level,
+// and on a new player's save (the splash's first gift only) with that level opened: how
+// many of the eight runs complete the level. Prints one line per run (its end and its game time) and a figure per level,
 // start and save. `bench_autoplay 2 menus fresh` plays only those runs, and
 // `bench_autoplay 2 menus fresh 5` only seed 5, with its log.
 #include <cstdio>
@@ -32,7 +32,12 @@ void savedProgress(int level, bool fresh) {
     const int weapon = level == 1 ? 0 : level == 2 ? 2 : 4;
     prefs.Level(level);
     prefs.LevelUnlock(level);
-    if (fresh) return;
+    if (fresh) {
+        prefs.FirstReward(1);
+        prefs.TotalAmmo(200);
+        prefs.Cash(100);
+        return;
+    }
     prefs.TotalAmmo(400);
     prefs.Bomb(2);
     prefs.Weapon(weapon, 1);

@@ -14,10 +14,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/ui/ui_taps.h"
+#include "game/ads/ammo_rewards.h"
 #include "game/arsenal/pickups.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_health.h"
+#include "game/menus/main_menu_ui.h"
 #include "game/player/look.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/game_manager.h"
@@ -25,9 +27,6 @@
 #include "game/progress/preferences.h"
 
 namespace rotline {
-
-const std::vector<std::string> AutoplayBot::kMenuRoute = {"/Canvas/MainMenu/Play", "op:btn_Play",
-                                                          "/Canvas/panelLevel/Grid/Level1"};
 
 namespace {
 
@@ -54,6 +53,13 @@ constexpr double kStuckWindow = 1;
 constexpr float kStuckDistance = 0.3f;
 constexpr int kLowAmmo = 30;
 constexpr float kScanTurn = 0.15f;  // "Mouse X" while looking round for something to do
+// The menu's supplies
+constexpr int kStockUp = 100;  // saved rounds below which a level is not started without buying
+constexpr int kAmmoPrice = 250;
+constexpr int kFewestToPlay = 50;  // rounds the level grid asks for
+constexpr const char* kOpenShop = "/Canvas/MainMenu/Play";
+constexpr const char* kBuyAmmo = "/Canvas/panel_weapons/Supplies/BuyAmmo";
+constexpr const char* kFreeAmmo = "/Canvas/MainMenu/Video";
 
 float degrees(float radians) { return radians * eng::kRadToDeg; }
 
@@ -109,38 +115,89 @@ void logLine(const char* format, auto... values) {
 }  // namespace
 
 void AutoplayBot::sample(eng::InputState& state, double realTime) {
+    if (inMainMenu()) {
+        started_ = false;
+        shopAndPlay(realTime);
+        return;
+    }
     playercontroller* player = playercontroller::instance.get();
     const bool playing = player && player->object().activeInHierarchy() && player->mycamera;
     if (!started_) {
-        if (!playing) {
-            tapThroughMenus(realTime);
-            return;
-        }
-        started_ = true;
-        startTime_ = eng::Time::time();
-        logLine("autoplay: level %d started", Preferences::Instance().Level());
+        if (!playing) return;
+        beginStory();
     }
     noteKills();
-    if (answerPanels(realTime)) return;
+    if (answerPanels(realTime) || answerOutOfAmmunition(realTime)) return;
     // The end is told even when the player's body is gone.
     if (tellTheEnd(realTime) || !playing) return;
     play(state, *player);
 }
 
-// Out of ammunition a person watches the video for more, then plays on; an ad card
-// is closed once it lets them.
-bool AutoplayBot::answerPanels(double realTime) {
-    for (const char* answer : {"op:btn_close", "op:btn_video", "op:btn_resume2"}) {
-        if (!eng::ui::canTap(eng::World::current(), answer)) continue;
-        tapWhenReady(answer, realTime);
-        return true;
-    }
-    return false;
+void AutoplayBot::beginStory() {
+    started_ = true;
+    startTime_ = eng::Time::time();
+    kills_ = 0;
+    living_.clear();
+    endTold_ = false;
+    panelSince_ = -1;
+    logLine("autoplay: level %d started", Preferences::Instance().Level());
 }
 
-// One button of the route at a time.
-void AutoplayBot::tapThroughMenus(double realTime) {
-    if (menuStep_ < kMenuRoute.size() && tapWhenReady(kMenuRoute[menuStep_], realTime)) ++menuStep_;
+// An ad card is closed once it lets them; after a video's thanks they play on.
+bool AutoplayBot::answerPanels(double realTime) { return tapFirstOf({"op:btn_close", "op:btn_resume2"}, realTime); }
+
+// Out of ammunition a person watches the video for more when one is on offer, and
+// otherwise goes back to the menu to buy some; a video that failed is not tried again.
+bool AutoplayBot::answerOutOfAmmunition(double realTime) {
+    GameManager* game = GameManager::instance.get();
+    if (!game) return false;
+    const bool asked = game->PnAmmo && game->PnAmmo->activeInHierarchy();
+    const bool failed = game->pnfailed && game->pnfailed->activeInHierarchy();
+    if (!asked && !failed) return false;
+    const bool watch = asked && videoOnOffer();
+    tapWhenReady(watch ? "op:btn_video" : "op:btn_MainMenu", realTime);
+    return true;
+}
+
+bool AutoplayBot::videoOnOffer() {
+    const AmmoRewards* rewards = AmmoRewards::instance.get();
+    return rewards && rewards->load;
+}
+
+bool AutoplayBot::inMainMenu() {
+    const MainMenuUI* menu = MainMenuUI::instance.get();
+    return menu && menu->object().activeInHierarchy();
+}
+
+// In the menu: close what a buy or a video opened, stock up on ammunition when it runs
+// low (buying it, or a free video), then on through the level grid to the saved level.
+void AutoplayBot::shopAndPlay(double realTime) {
+    if (tapFirstOf({"op:BackPanel", "op:btn_Continue", "op:btn_Continue2", "op:btn_Exit_No"}, realTime)) return;
+    Preferences& prefs = Preferences::Instance();
+    if (prefs.TotalAmmo() < kStockUp) {
+        if (prefs.Cash() >= kAmmoPrice && tapFirstOf({kBuyAmmo, kOpenShop, "op:back2"}, realTime)) return;
+        if (videoOnOffer() && tapFirstOf({kFreeAmmo, "op:back", "op:btn_back"}, realTime)) return;
+        // Too few rounds for the level grid to let it out, and nothing to get more with.
+        if (prefs.TotalAmmo() < kFewestToPlay) {
+            if (!quitAsked_) eng::logInfo("autoplay: out of ammunition, with no video on offer and no cash to buy more");
+            quitAsked_ = true;
+            eng::World::current().service<eng::QuitRequest>().request();
+            return;
+        }
+    }
+    const int level = std::clamp(prefs.Level(), 1, std::max(1, prefs.LevelUnlock()));
+    const std::string levelButton = "/Canvas/panelLevel/Grid/Level" + std::to_string(level);
+    tapFirstOf({levelButton.c_str(), "op:btn_Play", kOpenShop}, realTime);
+}
+
+// The first of the buttons that can be tapped now, once it has been in view a moment.
+bool AutoplayBot::tapFirstOf(std::initializer_list<const char*> targets, double realTime) {
+    for (const char* target : targets)
+        if (eng::ui::canTap(eng::World::current(), target)) {
+            tapWhenReady(target, realTime);
+            return true;
+        }
+    return false;
 }
 
 // A button is tapped once it has been in view for a moment, as a person reads first.
@@ -216,8 +273,8 @@ void AutoplayBot::play(eng::InputState& state, playercontroller& player) {
     lastPitch_ = view.pitch;
 }
 
-// Living enemies, nearest first; a rifleman counts as nearer than he is, since he
-// hurts from afar.
+// Living enemies, nearest first, seen or not (the radar shows those behind houses, and
+// they are walked to); a rifleman counts as nearer than he is, since he hurts from afar.
 std::vector<AutoplayBot::Sighting> AutoplayBot::sightEnemies(const View& view, const eng::Transform& player) const {
     std::vector<Sighting> out;
     for (const eng::Ref<Enemy_Health>& h : living_) {

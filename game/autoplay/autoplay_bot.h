@@ -1,8 +1,10 @@
 #pragma once
 // The built-in player of --autoplay. It is an input source like the keyboard: it taps
-// through the main menu into level 1, then plays with the axes and buttons a person
+// through the main menu (stocking up on ammunition in the shop when it runs low) into
+// the saved level, then plays with the axes and buttons a person
 // uses, deciding from what it can see of the world (never writing to it), and tells
 // the run's story in the log. On the level-complete or game-over panel it ends the run.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,6 @@ class playercontroller;
 
 class AutoplayBot : public eng::InputSource {
 public:
-    // The menu buttons from the splash into level 1, in the order a person taps them.
-    static const std::vector<std::string> kMenuRoute;
-
     void sample(eng::InputState& state, double realTime) override;
 
 private:
@@ -37,9 +36,14 @@ private:
         float yaw = 0, pitch = 0;
     };
 
-    void tapThroughMenus(double realTime);
+    static bool inMainMenu();
+    static bool videoOnOffer();
+    void shopAndPlay(double realTime);
+    void beginStory();
     bool answerPanels(double realTime);
+    bool answerOutOfAmmunition(double realTime);
     bool tapWhenReady(const std::string& target, double realTime);
+    bool tapFirstOf(std::initializer_list<const char*> targets, double realTime);
     void noteKills();
     bool tellTheEnd(double realTime);
     void play(eng::InputState& state, playercontroller& player);
@@ -55,7 +59,6 @@ private:
     void jumpWhenStuck(eng::InputState& state, const playercontroller& player);
 
     // Menus
-    std::size_t menuStep_ = 0;
     double tappableSince_ = -1;
     // The story
     bool started_ = false;
