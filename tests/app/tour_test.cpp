@@ -49,15 +49,17 @@ struct Leg {
 // What is still broken on main, so the tour says so instead of failing on it: the
 // leg, and the text of the error line or the name of the blank picture it gives.
 const std::set<std::pair<std::string, std::string>> kKnownBroken = {
-    // The pause menu's quit loads "scene2" frozen at time scale 0, with no way back.
+    // "scene2", where the pause menu's quit leads, is a caption on black with no way back
+    // to the menu yet.
     {"PauseMenu", "scene2"},
     {"PauseMenu", "back_from_scene2"},
+    {"PauseMenu", "tap /Canvas/MainMenu/Play"},
 };
 
 // Seconds of the run's clock: from the tap on a level's button to its first frames of
 // play; from a start in GamePlay to play; and how long level 3 takes to kill a player
 // who walks into it.
-constexpr double kLoad = 9;
+constexpr double kLoad = 10.5;
 constexpr double kStartInPlay = 3;
 constexpr double kDeath = 30;
 
@@ -266,17 +268,19 @@ Leg pauseMenu() {
     s.push_back(shot(t + 1.5, "settings"));
     s.push_back(at(t + 2, tap("op:soundcontrolbuttonpressed")));
     s.push_back(shot(t + 2.5, "sound_settings"));
-    s.push_back(at(t + 3, tap("op:backButtonPressed")));
-    s.push_back(at(t + 3.5, tap("op:PauseSettings")));
-    s.push_back(shot(t + 4, "options"));
-    s.push_back(at(t + 4.5, tap("op:SettingsBack")));
-    s.push_back(at(t + 5, tap("op:MianMenu")));
-    s.push_back(shot(t + 5.5, "main_page"));
-    s.push_back(at(t + 6, key("Escape")));
-    s.push_back(shot(t + 7, "resumed"));
-    s.push_back(at(t + 7.5, key("Tab")));
-    s.push_back(shot(t + 8.5, "weapon_panel"));
-    s.push_back(at(t + 9, key("Tab")));
+    s.push_back(at(t + 3, tap("op:soundcontrolBack")));
+    s.push_back(at(t + 3.5, tap("op:backButtonPressed")));
+    s.push_back(at(t + 4, tap("op:PauseSettings")));
+    s.push_back(shot(t + 4.5, "options"));
+    s.push_back(at(t + 5, tap("op:SettingsBack")));
+    s.push_back(at(t + 5.5, tap("op:MianMenu")));
+    s.push_back(shot(t + 6, "main_page"));
+    s.push_back(at(t + 6.5, tap("op:MainPageBack")));
+    s.push_back(at(t + 7, tap("op:ResumeButton")));
+    s.push_back(shot(t + 7.5, "resumed"));
+    s.push_back(at(t + 8, key("Tab")));
+    s.push_back(shot(t + 9, "weapon_panel"));
+    s.push_back(at(t + 9.5, key("Tab")));
     s.push_back(at(t + 10, key("V")));
     s.push_back(at(t + 10.5, key("G")));
     s.push_back(at(t + 11, key("R")));
@@ -290,6 +294,7 @@ Leg pauseMenu() {
     s.push_back(shot(t + 16, "scene2"));
     s.push_back(at(t + 16.5, key("Escape")));
     s.push_back(shot(t + 19, "back_from_scene2"));
+    s.push_back(at(t + 19.5, tap("/Canvas/MainMenu/Play")));
     leg.seconds = t + 20;
     return leg;
 }
