@@ -226,33 +226,30 @@ Leg failedVideo() {
     return leg;
 }
 
-// Each level from the grid, its loading screen, the HUD's pause panel and each way out of it.
-Leg levels() {
-    Leg leg{"Levels", "--scene Splash", [](Preferences& p) { p.LevelUnlock(3); }, {}, 0};
+// A level from the grid, its loading screen, the HUD's pause panel and each way out of it.
+Leg level(int n) {
+    const std::string name = "level" + std::to_string(n);
+    Leg leg{"Level" + std::to_string(n), "--scene Splash", [](Preferences& p) { p.LevelUnlock(3); }, {}, 0};
     auto& s = leg.steps;
     double t = 6;
-    for (int level = 1; level <= 3; ++level) {
-        const std::string name = "level" + std::to_string(level);
-        s.push_back(at(t, tap("/Canvas/MainMenu/Play")));
-        s.push_back(at(t + 0.5, tap("op:btn_Play")));
-        s.push_back(at(t + 1, tap("/Canvas/panelLevel/Grid/Level" + std::to_string(level))));
-        s.push_back(shot(t + 1.5, name + "_loading"));
-        t += kLoad;
-        s.push_back(shot(t, name));
-        s.push_back(at(t + 0.5, tap("op:btn_pause")));
-        s.push_back(shot(t + 1, name + "_paused"));
-        s.push_back(at(t + 1.5, tap("op:btn_resume")));
-        s.push_back(at(t + 2, tap("op:btn_pause")));
-        s.push_back(at(t + 2.5, tap("op:btn_Replay")));
-        t += 2.5 + kLoad;
-        s.push_back(shot(t, name + "_replayed"));
-        s.push_back(at(t + 0.5, tap("op:btn_pause")));
-        s.push_back(at(t + 1, tap("op:btn_MainMenu")));
-        t += 3;
-    }
-    s.push_back(shot(t, "main_menu_from_level"));
-    s.push_back(at(t + 0.5, tap("/Canvas/MainMenu/Play")));
-    leg.seconds = t + 1;
+    s.push_back(at(t, tap("/Canvas/MainMenu/Play")));
+    s.push_back(at(t + 0.5, tap("op:btn_Play")));
+    s.push_back(at(t + 1, tap("/Canvas/panelLevel/Grid/Level" + std::to_string(n))));
+    s.push_back(shot(t + 1.5, name + "_loading"));
+    t += 1 + kLoad;
+    s.push_back(shot(t, name));
+    s.push_back(at(t + 0.5, tap("op:btn_pause")));
+    s.push_back(shot(t + 1, name + "_paused"));
+    s.push_back(at(t + 1.5, tap("op:btn_resume")));
+    s.push_back(at(t + 2, tap("op:btn_pause")));
+    s.push_back(at(t + 2.5, tap("op:btn_Replay")));
+    t += 2.5 + kLoad;
+    s.push_back(shot(t, name + "_replayed"));
+    s.push_back(at(t + 0.5, tap("op:btn_pause")));
+    s.push_back(at(t + 1, tap("op:btn_MainMenu")));
+    s.push_back(shot(t + 3, "main_menu_from_" + name));
+    s.push_back(at(t + 3.5, tap("/Canvas/MainMenu/Play")));
+    leg.seconds = t + 4;
     return leg;
 }
 
@@ -325,7 +322,9 @@ Leg gameOver() {
 
 void PrintTo(const Leg& leg, std::ostream* out) { *out << leg.name; }
 
-std::vector<Leg> legs() { return {menus(), menuVideo(), failedVideo(), levels(), pauseMenu(), levelComplete(), gameOver()}; }
+std::vector<Leg> legs() {
+    return {menus(), menuVideo(), failedVideo(), level(1), level(2), level(3), pauseMenu(), levelComplete(), gameOver()};
+}
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Tour, ::testing::ValuesIn(legs()),
                          [](const ::testing::TestParamInfo<Leg>& info) { return info.param.name; });
