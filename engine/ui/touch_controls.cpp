@@ -1,5 +1,7 @@
 #include "engine/ui/touch_controls.h"
 
+#include "engine/input/key.h"
+
 #include "engine/core/scene.h"
 
 namespace eng::ui {
@@ -49,8 +51,11 @@ void TouchSource::sample(InputState& state, double) {
         put(p->horizontalAxis, d.x);
         put(p->verticalAxis, d.y);
     }
-    for (const TouchButton* b : EnabledList<TouchButton>::in(world_))
-        if (b->held) state.buttons.insert(b->button);
+    for (const TouchButton* b : EnabledList<TouchButton>::in(world_)) {
+        if (!b->held) continue;
+        state.buttons.insert(b->button);
+        if (auto key = keyFromName(b->key)) state.keys.insert(*key);
+    }
 }
 
 }  // namespace eng::ui

@@ -72,6 +72,7 @@ private:
 class TouchButton : public Component, public PointerTarget {
 public:
     std::string button = "Fire1";
+    std::string key;  // a key held with it ("R"), for code that reads keys; none when empty
     bool held = false;
 
     bool takesPointer() const override { return isActiveAndEnabled(); }
@@ -83,7 +84,7 @@ public:
         EnabledList<TouchButton>::remove(*this);
     }
 
-    static void describe(Describe<TouchButton>& d) { d.field("button", &TouchButton::button); }
+    static void describe(Describe<TouchButton>& d) { d.field("button", &TouchButton::button).field("key", &TouchButton::key); }
 };
 
 // Whether the player is using touch: on with --touch or the first finger.

@@ -57,6 +57,19 @@ TEST_F(TouchRig, EachButtonHoldsItsInputButtonWhilePressed) {
     }
 }
 
+TEST_F(TouchRig, AButtonWithAKeyHoldsThatKeyToo) {
+    useTouch();
+    t.world().find("/Canvas/TouchControls/Reload")->getComponent<eng::ui::TouchButton>()->key = "R";
+    eng::Vec2 at = centre("Reload");
+    router.press(1, at);
+    t.frames(1);
+    EXPECT_TRUE(input.keyDown(eng::Key::R));
+    EXPECT_TRUE(input.button("Reload"));
+    router.release(1, at);
+    t.frames(1);
+    EXPECT_FALSE(input.key(eng::Key::R));
+}
+
 TEST_F(TouchRig, TheStickGivesMovementAxesWithinTheUnitCircle) {
     useTouch();
     eng::Vec2 c = centre("Stick");
