@@ -21,7 +21,10 @@ void PickupBase::onTriggerEnter(eng::Collider& other) {
 
 void TriggerClip::pick(weaponselector& selector) { selector.PickAmmo(weaponNumber, ammo); }
 
-void TriggerWeapon::pick(weaponselector& selector) { selector.HaveWeapons.at(static_cast<std::size_t>(weaponNumber)) = true; }
+void TriggerWeapon::pick(weaponselector& selector) {
+    selector.HaveWeapons.at(static_cast<std::size_t>(weaponNumber)) = true;
+    selector.weaponFound(weaponNumber);
+}
 
 void grenadepickup::pick(weaponselector& selector) { selector.grenade += 1; }
 

@@ -125,7 +125,15 @@ void weaponselector::fillPanel() {
     const int slots = std::min(static_cast<int>(Weapons.size()), Preferences::kWeaponCount);
     for (int slot = 0; slot < slots; ++slot)
         if (slot == 0 || slot == currentweapon || prefs.Weapon(slot) == 1) panelSlots_.push_back(slot);
+    panelSlots_.insert(panelSlots_.end(), foundSlots_.begin(), foundSlots_.end());
     categorieslist.assign(1, std::vector<std::string>(panelSlots_.size(), weaponPicture));
+}
+
+void weaponselector::weaponFound(int slot) {
+    const bool beyondShop = slot >= Preferences::kWeaponCount && slot != kGrenadeSlot && slot < static_cast<int>(Weapons.size());
+    if (!beyondShop || std::count(foundSlots_.begin(), foundSlots_.end(), slot)) return;
+    foundSlots_.push_back(slot);
+    fillPanel();
 }
 
 int weaponselector::panelSlot(int column) const {

@@ -92,6 +92,8 @@ public:
     void startthrow();
     void comeBack();
     void playSwithSound();
+    // A weapon found in the level beyond the shop's (the knife) joins the panel.
+    void weaponFound(int slot);
 
     static void describe(eng::Describe<weaponselector>& d);
 
@@ -116,6 +118,7 @@ private:
     void nameCard(const eng::Ref<eng::SceneObject>& card, int column);
 
     std::vector<int> panelSlots_;  // the slot of each card in the panel's one row
+    std::vector<int> foundSlots_;  // picked up in this level, past the shop's slots
     int shownGrenades_ = -1;
     double grenadeFlashEnds_ = 0;  // level time; 0 when the label is not flashing
     eng::Color grenadeLabelColor_;

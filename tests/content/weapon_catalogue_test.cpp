@@ -57,6 +57,24 @@ TEST(WeaponCatalogue, TheMainMenuShowsEveryWeaponAsTheCatalogueHasIt) {
     }
 }
 
+// The in-level weapon panel names each slot as the shop does.
+TEST(WeaponCatalogue, TheWeaponPanelNamesEachWeaponAsTheShopDoes) {
+    const json weapons = catalogue();
+    std::vector<std::string> names;
+    std::function<void(const json&)> walk = [&](const json& o) {
+        if (o.is_object()) {
+            if (o.contains("weaponNames")) names = o["weaponNames"].get<std::vector<std::string>>();
+            for (const auto& [key, value] : o.items()) walk(value);
+        } else if (o.is_array()) {
+            for (const auto& value : o) walk(value);
+        }
+    };
+    walk(read("scenes/GamePlay.json"));
+    ASSERT_GE(names.size(), weapons.size() + 2);
+    for (std::size_t i = 0; i < weapons.size(); ++i) EXPECT_EQ(names[i], weapons[i]["name"]);
+    EXPECT_EQ(names[18], "Knife");
+}
+
 // What the player holds in each slot of the rig: the weapon's template and its firearm component.
 struct Held {
     json weapon;
