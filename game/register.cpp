@@ -15,6 +15,7 @@
 #include "game/gun/register_gun.h"
 #include "game/health/register_health.h"
 #include "game/menus/register_menus.h"
+#include "game/missions/register_missions.h"
 #include "game/player/register_player.h"
 #include "game/progress/register_progress.h"
 
@@ -47,6 +48,7 @@ void registerGameComponents(eng::Registry& registry) {
     registerGunComponents(registry);
     registerAdsComponents(registry);
     registerStrikeComponents(registry);
+    registerMissionsComponents(registry);
 }
 
 }  // namespace rotline

@@ -14,6 +14,7 @@
 
 #include "engine/core/field_traits.h"
 #include "engine/core/log.h"
+#include "engine/core/sequence.h"
 #include "engine/core/time.h"
 #include "engine/core/value.h"
 
@@ -102,10 +103,15 @@ public:
         return *this;
     }
 
+    // An operation that returns a timed sequence runs as one on its component.
     template <class R, class B>
     Describe& op(const char* name, R (B::*fn)()) {
         static_assert(std::is_base_of_v<B, C>);
-        info_.ops.push_back(OpInfo{name, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
+        info_.ops.push_back(OpInfo{name, [fn](Component& c, const Value&) {
+                                       C& self = static_cast<C&>(c);
+                                       if constexpr (std::is_same_v<R, Sequence>) self.startSequence((self.*fn)());
+                                       else (self.*fn)();
+                                   }});
         return *this;
     }
 

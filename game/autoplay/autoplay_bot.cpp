@@ -52,7 +52,8 @@ constexpr float kCornerReached = 0.6f;
 constexpr double kStuckWindow = 1;
 constexpr float kStuckDistance = 0.3f;
 constexpr int kLowAmmo = 30;
-constexpr float kScanTurn = 0.15f;  // "Mouse X" while looking round for something to do
+constexpr float kScanTurn = 0.15f;     // "Mouse X" while looking round for something to do
+constexpr float kObjectiveGuard = 10;  // metres: an enemy this near is fought before walking on
 // The menu's supplies
 constexpr int kStockUp = 100;  // saved rounds below which a level is not started without buying
 constexpr int kAmmoPrice = 250;
@@ -127,7 +128,8 @@ void AutoplayBot::sample(eng::InputState& state, double realTime) {
         beginStory();
     }
     noteKills();
-    if (answerPanels(realTime) || answerOutOfAmmunition(realTime)) return;
+    missions_.look();
+    if (answerPanels(realTime) || answerOutOfAmmunition(realTime) || readBriefing()) return;
     // The end is told even when the player's body is gone.
     if (tellTheEnd(realTime) || !playing) return;
     play(state, *player);
@@ -140,6 +142,7 @@ void AutoplayBot::beginStory() {
     living_.clear();
     endTold_ = false;
     panelSince_ = -1;
+    missions_ = MissionWatch{};
     logLine("autoplay: level %d started", Preferences::Instance().Level());
 }
 
@@ -198,6 +201,14 @@ bool AutoplayBot::tapFirstOf(std::initializer_list<const char*> targets, double 
             return true;
         }
     return false;
+}
+
+// The level's briefing is closed with its button before anything else; the bot reads fast.
+bool AutoplayBot::readBriefing() {
+    eng::World& world = eng::World::current();
+    if (!eng::ui::canTap(world, "op:btnCloseBriefing")) return false;
+    if (eng::ui::tapButton(world, "op:btnCloseBriefing")) eng::logInfo("autoplay: tap op:btnCloseBriefing");
+    return true;
 }
 
 // A button is tapped once it has been in view for a moment, as a person reads first.
@@ -262,10 +273,13 @@ void AutoplayBot::play(eng::InputState& state, playercontroller& player) {
 
     std::vector<Sighting> seen = sightEnemies(view, player.transform());
     auto visible = std::find_if(seen.begin(), seen.end(), [](const Sighting& s) { return s.visible; });
-    if (visible != seen.end()) engage(state, player, view, *visible, seen);
-    else if (!fetchSupplies(state, player, view)) {
+    if (goForObjective(state, player, view, seen)) {
+        // walking there
+    } else if (visible != seen.end()) {
+        engage(state, player, view, *visible, seen);
+    } else if (!fetchSupplies(state, player, view)) {
         if (!seen.empty()) walkTo(state, player, view, seen.front().enemy->transform().position(), true);
-        else state.axes["Mouse X"] = kScanTurn;
+        else if (!goForTarget(state, player, view)) state.axes["Mouse X"] = kScanTurn;
     }
     manageWeapon(state, player, seen);
     jumpWhenStuck(state, player);
@@ -354,6 +368,26 @@ bool AutoplayBot::fetchSupplies(eng::InputState& state, playercontroller& player
         for (const grenadepickup* p : eng::enabledInScenes<grenadepickup>(world)) consider(*p);
     if (!nearest) return false;
     walkTo(state, player, view, nearest->position(), true);
+    return true;
+}
+
+// A place to reach comes first, unless something is already close enough to hurt.
+bool AutoplayBot::goForObjective(eng::InputState& state, playercontroller& player, const View& view,
+                                 const std::vector<Sighting>& seen) {
+    const std::optional<eng::Vec3> place = missions_.objective();
+    if (!place) return false;
+    const bool threatened =
+        std::any_of(seen.begin(), seen.end(), [](const Sighting& s) { return s.visible && s.distance < kObjectiveGuard; });
+    if (threatened) return false;
+    walkTo(state, player, view, *place, true);
+    return true;
+}
+
+// With no enemy left in sight range, the target the radar shows is where to look.
+bool AutoplayBot::goForTarget(eng::InputState& state, playercontroller& player, const View& view) {
+    const std::optional<eng::Vec3> place = missions_.target(player.transform().position());
+    if (!place) return false;
+    walkTo(state, player, view, *place, true);
     return true;
 }
 

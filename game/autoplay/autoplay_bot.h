@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_source.h"
+#include "game/autoplay/mission_watch.h"
 
 namespace rotline {
 
@@ -42,6 +43,7 @@ private:
     void beginStory();
     bool answerPanels(double realTime);
     bool answerOutOfAmmunition(double realTime);
+    bool readBriefing();
     bool tapWhenReady(const std::string& target, double realTime);
     bool tapFirstOf(std::initializer_list<const char*> targets, double realTime);
     void noteKills();
@@ -53,6 +55,8 @@ private:
                 const std::vector<Sighting>& seen);
     void manageWeapon(eng::InputState& state, playercontroller& player, const std::vector<Sighting>& seen);
     bool fetchSupplies(eng::InputState& state, playercontroller& player, const View& view);
+    bool goForObjective(eng::InputState& state, playercontroller& player, const View& view, const std::vector<Sighting>& seen);
+    bool goForTarget(eng::InputState& state, playercontroller& player, const View& view);
     void walkTo(eng::InputState& state, playercontroller& player, const View& view, eng::Vec3 goal, bool lookAlong);
     void lookAt(eng::InputState& state, playercontroller& player, const View& view, eng::Vec3 point);
     void walkAlong(eng::InputState& state, const View& view, eng::Vec3 direction);
@@ -78,6 +82,8 @@ private:
     eng::Vec3 stuckCheckAt_;
     double stuckCheckTime_ = 0;
     bool walking_ = false;
+    // Missions: the briefing, the targets, the place to reach
+    MissionWatch missions_;
     // Weapon
     int fullClip_ = 0;
     double nextGrenade_ = 0;

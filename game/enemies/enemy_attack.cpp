@@ -32,7 +32,11 @@ void EnemyAttacker::onDisable() {
     EnemyMaster->EventEnemySetNavTarget.unsubscribe(this, &EnemyAttacker::SetAttackTarget);
 }
 
-bool EnemyAttacker::inRange() const { return distance(MyTransform->position(), AttackTarget->position()) <= AttackRange; }
+// A target taken out of the world (the player while a cut-scene plays) is out of reach.
+bool EnemyAttacker::inRange() const {
+    return AttackTarget->object().activeInHierarchy() &&
+           distance(MyTransform->position(), AttackTarget->position()) <= AttackRange;
+}
 
 // The next check is stamped before the range test, so a target out of range is
 // looked at again only after AttackRate.

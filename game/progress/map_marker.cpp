@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progress/map_canvas_controller.h"
+#include "game/progress/map_parts.h"
 
 namespace rotline {
 
@@ -25,7 +26,10 @@ void MapMarker::onStart() {
         world.destroy(object());
         return;
     }
-    if (radar->markerGroup) icon.transform().setParent(&radar->markerGroup->transform(), false);
+    // A radar still hidden (behind a level's briefing) has not looked for its parts yet.
+    MarkerGroup* group =
+        radar->markerGroup ? radar->markerGroup.get() : radar->object().getComponentInChildren<MarkerGroup>(true);
+    if (group) icon.transform().setParent(&group->transform(), false);
     markerImage = image;
     image.sprite = markerSprite;
     icon.transform().setLocalPosition(eng::Vec3::zero());

@@ -16,6 +16,7 @@
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_take_damage.h"
 #include "game/health/player_health.h"
+#include "game/missions/missions_cube.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/level_complete.h"
 #include "game/progress/level_manager.h"
@@ -64,6 +65,13 @@ void expectCompletedByTheBot(TestWorld& t, int level) {
         Enemy_Health::KillsCounter,
         LevelManager::instance->Levels.at(static_cast<std::size_t>(level - 1))->getComponentInChildren<LevelComplete>()->kills);
     EXPECT_EQ(prefs.LevelUnlock(), std::min(level + 1, 3));
+    // Where the level has a place to reach, the player got there and sat through its film.
+    if (auto* cube =
+            LevelManager::instance->Levels.at(static_cast<std::size_t>(level - 1))->getComponentInChildren<MissionsCube>()) {
+        EXPECT_TRUE(cube->reached());
+        EXPECT_TRUE(t.log().contains("autoplay: cut-scene ended"));
+    }
+    EXPECT_TRUE(t.log().contains("autoplay: target 3 shown"));
     t.run(5.5);
     EXPECT_TRUE(game->pnLevelComplete->activeSelf());
     EXPECT_EQ(game->nextButton->activeSelf(), level < 3);

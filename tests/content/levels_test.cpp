@@ -15,8 +15,10 @@
 #include "engine/render/world_frame.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/text.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/enemies/enemy_spawn.h"
+#include "game/missions/missions_cube.h"
 #include "game/progress/level_complete.h"
 #include "game/progress/level_manager.h"
 #include "support/test_world.h"
@@ -60,6 +62,7 @@ protected:
         eng::SceneObject& holder = t.object("Zombies");
         holder.setActive(false);
         eng::SceneObject& root = scene.addRoot(eng::copyTree(prototype(level.templateName)));
+        wireObjective(root, scene.addRoot(eng::copyTree(prototype("hud/mission_panels"))), player);
         eng::SceneObject& starterObject = t.object("LevelManager");
         starterObject.setActive(false);
         auto& starter = starterObject.addComponent<rotline::LevelManager>();
@@ -72,6 +75,22 @@ protected:
         starterObject.setActive(true);
         t.frames(2);
         return root;
+    }
+
+    // GamePlay points a level's place to reach at its banners, fades, HUD and player.
+    void wireObjective(eng::SceneObject& level, eng::SceneObject& panels, eng::SceneObject& player) {
+        auto* cube = level.getComponentInChildren<rotline::MissionsCube>(true);
+        if (!cube) return;
+        auto panel = [&](const char* name) { return panels.find(name); };
+        cube->StartMission1 = panel("StartMission1");
+        cube->Mission1Complete = panel("Mission1Complete");
+        cube->StartMissionText = panel("StartMission1/Text")->getComponent<eng::ui::Text>();
+        cube->Mission1CompText = panel("Mission1Complete/Text")->getComponent<eng::ui::Text>();
+        cube->Fading = panel("Fading");
+        cube->fadeIn = panel("fadeIn");
+        cube->FadeOut = panel("FadeOut");
+        cube->can = t.world().find("/TouchControlRig");
+        cube->player = &player;
     }
 
     eng::Navigation& nav() { return t.world().service<eng::Navigation>(); }

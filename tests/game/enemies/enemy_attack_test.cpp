@@ -136,6 +136,21 @@ TEST_F(EnemyAttack, KeepsAttackingAPlayerInRangeItNoLongerSees) {
     EXPECT_EQ(tally->attacks, 1);
 }
 
+// The player taken out of the world (a cut-scene) cannot be struck or shot, however near.
+TEST_F(EnemyAttack, NeverStrikesAPlayerWhoHasLeftTheWorld) {
+    auto& attack = arm<Enemy_Attack>();
+    attack.AttackDamage = 10;
+    health->PlayerHealth = 100;
+    spot({0, 0, 2});
+    player.setActive(false);
+    t.run(3);
+    attack.OnEnemyAttack();
+    EXPECT_EQ(health->PlayerHealth, 100);
+    player.setActive(true);
+    attack.OnEnemyAttack();
+    EXPECT_EQ(health->PlayerHealth, 90) << "back in the world, in reach again";
+}
+
 struct BlowCase {
     const char* what;
     Vec3 at;

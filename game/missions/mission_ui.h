@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/describe.h"
+#include "engine/ui/text.h"
+
+namespace rotline {
+
+// The mission briefing of the running level: shown when the level starts; closing it
+// brings up the play controls, the player and the radar.
+class MissionUI : public eng::Component {
+public:
+    eng::Ref<eng::ui::Text> txtMission;
+    eng::Ref<eng::SceneObject> panelMission;
+    eng::Ref<eng::SceneObject> Controls;
+    eng::Ref<eng::SceneObject> Player;
+    eng::Ref<eng::SceneObject> Map;
+    std::vector<std::string> missions;  // one briefing per level, the first level's first
+
+    void btnCloseBriefing();
+    void btnOpenBriefing();
+
+    void onStart() override;
+
+    static void describe(eng::Describe<MissionUI>& d) {
+        d.field("txtMission", &MissionUI::txtMission)
+            .field("panelMission", &MissionUI::panelMission)
+            .field("Controls", &MissionUI::Controls)
+            .field("Player", &MissionUI::Player)
+            .field("Map", &MissionUI::Map)
+            .field("missions", &MissionUI::missions)
+            .op("btnCloseBriefing", &MissionUI::btnCloseBriefing)
+            .op("btnOpenBriefing", &MissionUI::btnOpenBriefing);
+    }
+};
+
+}  // namespace rotline
