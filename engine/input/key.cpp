@@ -37,20 +37,23 @@ KeyNames buildKeyNames() {
     return names;
 }
 
+const KeyNames& keyNames() {
+    static const KeyNames names = buildKeyNames();
+    return names;
+}
+
 }  // namespace
 
 std::optional<Key> keyFromName(std::string_view name) {
-    static const KeyNames names = buildKeyNames();
-    auto it = names.find(name);
-    if (it == names.end()) return std::nullopt;
+    auto it = keyNames().find(name);
+    if (it == keyNames().end()) return std::nullopt;
     return it->second;
 }
 
 std::string keyName(Key key) {
-    static const KeyNames names = buildKeyNames();
     // The digit row answers to two names; the long one says what it is.
     std::string found;
-    for (const auto& [name, code] : names)
+    for (const auto& [name, code] : keyNames())
         if (code == key && name.size() > found.size()) found = name;
     return found;
 }

@@ -14,10 +14,6 @@ struct Particle {
     float age = 0, lifetime = 1, size = 0.2f;
 };
 
-// Particles emitted in a cone along the object's forward, at a rate while playing or
-// n at once; they fall with gravity, fade from startColor to endColor over their
-// life and, with collision on, die where they hit the world, reporting onParticleHit
-// to the components of this object.
 // The world query particle collision uses: the object hit on the segment from → to, or null.
 // The services' wiring installs one over the physics world; without it particles pass through everything.
 class ParticleCollision : public Service {
@@ -28,6 +24,10 @@ public:
     SegmentQuery collisionQuery;
 };
 
+// Particles emitted in a cone along the object's forward, at a rate while playing or
+// n at once; they fall with gravity, fade from startColor to endColor over their
+// life and, with collision on, die where they hit the world, reporting onParticleHit
+// to the components of this object.
 class ParticleSystem : public Component {
 public:
     bool playOnAwake = true;

@@ -1,8 +1,9 @@
 #pragma once
 // Draws each frame after the overlay pass: the world through every camera, then the
-// flat passes other modules add (the user interface adds one that ends with the overlay). The frame is built here, on the game thread, and drawn
-// on the render thread. Without a render target (headless, or no GL 3.3) it draws
-// nothing, but the frame can still be built and read.
+// flat passes other modules add (the user interface adds one that ends with the
+// overlay). The frame is built here, on the game thread, and drawn on the render
+// thread. Without a render target (headless, or no GL 3.3) it draws nothing, but the
+// frame can still be built and read.
 #include <functional>
 #include <memory>
 #include <optional>

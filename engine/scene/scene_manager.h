@@ -1,8 +1,8 @@
 #pragma once
 // Switching scenes. A switch unloads every scene but the persistent one (their hooks
 // run), sets the time scale back to 1, attaches the new one and makes it active, tells
-// the services, then logs "loaded scene NAME". A file that fails to read or validate logs its errors and
-// changes nothing.
+// the services, then logs "loaded scene NAME". A file that fails to read or validate
+// logs its errors and changes nothing.
 #include <atomic>
 #include <filesystem>
 #include <functional>

@@ -85,11 +85,10 @@ bool anyBackup(const std::filesystem::path& file);
 class FileLock {
 public:
     enum class State { Held, HeldElsewhere, Unavailable };  // unavailable: the folder refuses
-    FileLock() = default;
     explicit FileLock(const std::filesystem::path& file);
     ~FileLock();
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
     State state() const { return state_; }
 
 private:

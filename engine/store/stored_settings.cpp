@@ -41,8 +41,7 @@ fs::path moveAside(const fs::path& file, std::string& problem) {
 }  // namespace
 
 StoredSettings::StoredSettings(fs::path file) : path_(std::move(file)), lock_(path_) {
-    if (lock_.state() == store::FileLock::State::HeldElsewhere) {
-        heldElsewhere_ = true;
+    if (heldElsewhere()) {
         canSave_ = false;
         // The other copy's latest saves sit in its write-ahead log, which this read takes in.
         store::Opened current = store::openSettings(path_, store::Access::ReadOnly);
@@ -220,7 +219,7 @@ bool StoredSettings::save() {
 bool StoredSettings::commit() {
     if (pending_.empty() && !clearAll_) return true;
     // Its other holder would overwrite whatever this copy wrote.
-    if (heldElsewhere_) return false;
+    if (heldElsewhere()) return false;
     std::string problem;
     if (!db_ && !connect(problem)) return saveFailed(problem);
     if (!store::writeChanges(db_.get(), clearAll_, pending_, generation_ + 1, problem)) {

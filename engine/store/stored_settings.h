@@ -42,7 +42,7 @@ public:
     // copy of the game holding it. The player should be told progress is not kept.
     bool canSave() const { return canSave_; }
     // Another process has this file open through StoredSettings; nothing is saved.
-    bool heldElsewhere() const { return heldElsewhere_; }
+    bool heldElsewhere() const { return lock_.state() == store::FileLock::State::HeldElsewhere; }
 
     // RAII: save() calls inside a scope are folded into one commit at the scope's
     // end (nesting allowed). Inside, save() returns true; a failure at the end is logged.
@@ -72,7 +72,6 @@ private:
     int scopeDepth_ = 0;
     bool saveInScope_ = false;
     bool canSave_ = true;
-    bool heldElsewhere_ = false;
     store::FileLock lock_;
     mutable std::set<std::string, std::less<>> warned_;
 };

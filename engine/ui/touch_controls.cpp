@@ -1,8 +1,7 @@
 #include "engine/ui/touch_controls.h"
 
-#include "engine/input/key.h"
-
 #include "engine/core/scene.h"
+#include "engine/input/key.h"
 
 namespace eng::ui {
 
