@@ -121,11 +121,6 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
     eng::SceneObject& gun = *t.world().find("/playerController/Head/MainCamera/WeaponRoot/weapon0");
     Firearm& firearm = *gun.getComponent<Firearm>();
     eng::SceneObject& melee = *t.world().find("/playerController/Head/MainCamera/WeaponRoot/Melee");
-    auto press = [&](const char* button, double seconds) {
-        t.input().hold(button);
-        t.run(seconds);
-        t.input().release(button);
-    };
     auto playerPosition = [&] { return player.transform().position(); };
 
     {
@@ -177,20 +172,20 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
     }
     {
         SCOPED_TRACE("Crouch lowers and raises the player");
-        press("Crouch", 0.1);
+        t.press("Crouch", 0.1);
         t.run(0.5);
         EXPECT_TRUE(player.crouching);
-        press("Crouch", 0.1);
+        t.press("Crouch", 0.1);
         t.run(0.5);
         EXPECT_FALSE(player.crouching);
     }
     {
         SCOPED_TRACE("Fire1 fires, Reload fills the clip again");
         const int full = firearm.clipSize;
-        press("Fire1", 0.1);
+        t.press("Fire1", 0.1);
         t.run(0.5);
         EXPECT_LT(firearm.currentammo, full);
-        press("Reload", 0.1);
+        t.press("Reload", 0.1);
         t.run(3);
         EXPECT_EQ(firearm.currentammo, full);
     }
@@ -204,7 +199,7 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
     }
     {
         SCOPED_TRACE("Melee swings the knife and brings the gun back");
-        press("Melee", 0.1);
+        t.press("Melee", 0.1);
         EXPECT_TRUE(melee.activeSelf());
         t.run(2);
         EXPECT_FALSE(melee.activeSelf());
@@ -213,7 +208,7 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
     }
     {
         SCOPED_TRACE("ThrowGrenade spends one grenade");
-        press("ThrowGrenade", 0.1);
+        t.press("ThrowGrenade", 0.1);
         t.run(3);
         EXPECT_EQ(selector.grenade, 1);
         EXPECT_EQ(Preferences::Instance().Bomb(), 1);
@@ -221,10 +216,10 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
     }
     {
         SCOPED_TRACE("Inventory opens the weapon panel and closes it again");
-        press("Inventory", 0.1);
+        t.press("Inventory", 0.1);
         t.run(0.5);
         EXPECT_TRUE(selector.inventoryOn);
-        press("Inventory", 0.1);
+        t.press("Inventory", 0.1);
         t.run(1);
         EXPECT_FALSE(selector.inventoryOn);
         EXPECT_TRUE(gun.activeSelf());

@@ -47,16 +47,10 @@ struct Level {
     std::string ammoLabel() { return selector().ammotext->text; }
     std::string grenadeLabel() { return selector().greandetext->text; }
 
-    void press(const char* button, double seconds = 0.1) {
-        t.input().hold(button);
-        t.run(seconds);
-        t.input().release(button);
-    }
-
     void fireAndReload() {
-        press("Fire1", 0.05);
+        t.press("Fire1", 0.05);
         t.run(0.5);
-        press("Reload");
+        t.press("Reload", 0.1);
         t.run(3);
     }
 };
@@ -91,10 +85,10 @@ TEST(HudAmmunition, TheReserveShownIsTheSavedOneAndPickupsAndVideosAddWhatTheySa
 TEST(HudAmmunition, EmptyHandedTheLabelShowsNoRoundsBesideTheOutOfAmmunitionPanel) {
     Level l(0);
     for (int shot = 0; shot < 40 && l.gun().currentammo > 0; ++shot) {
-        l.press("Fire1", 0.05);
+        l.t.press("Fire1", 0.05);
         l.t.run(0.4);
     }
-    l.press("Fire1", 0.05);
+    l.t.press("Fire1", 0.05);
     EXPECT_TRUE(l.selector().AmmoEmpty->activeSelf());
     EXPECT_EQ(l.ammoLabel(), "0 / 0");
 }
@@ -107,7 +101,7 @@ TEST(HudGrenades, AThrowLandsWellAwayLowersTheLabelAndSparesTheThrower) {
     auto* health2 = l.player().getComponent<Player_Health2>();
     const int before = health->PlayerHealth;
     const int before2 = health2->PlayerHealth;
-    l.press("ThrowGrenade");
+    l.t.press("ThrowGrenade", 0.1);
     EXPECT_EQ(l.prefs.Bomb(), 1);
     eng::SceneObject* blast = nullptr;
     for (int frame = 0; frame < 300 && !blast; ++frame) {
@@ -130,7 +124,7 @@ TEST(HudGrenades, AskingForAThrowWithNoneLeftClicksAndFlashesTheLabel) {
     const eng::Color normal = label.color;
     eng::AudioSource& switchSource = *l.selector().myaudioSource;
     EXPECT_FALSE(switchSource.isPlaying());
-    l.press("ThrowGrenade", 0.04);
+    l.t.press("ThrowGrenade", 0.04);
     EXPECT_TRUE(switchSource.isPlaying()) << "the click";
     EXPECT_NE(label.color, normal);
     EXPECT_EQ(label.text, "0");
@@ -211,7 +205,7 @@ TEST(HudHits, AShotThatHurtsAnEnemyFlashesTheHitMarker) {
     eng::SceneObject& marker = *l.t.world().find("/TouchControlRig/TouchCanvas/HitMarker");
     auto strokeAlpha = [&] { return marker.getComponentsInChildren<eng::ui::Image>().front()->color.a; };
     EXPECT_EQ(strokeAlpha(), 0);
-    l.press("Fire1", 0.04);
+    l.t.press("Fire1", 0.04);
     EXPECT_GT(strokeAlpha(), 0.5f);
     l.t.run(0.5);
     EXPECT_EQ(strokeAlpha(), 0);
@@ -221,7 +215,7 @@ TEST(HudWeaponPanel, ShowsTheOwnedWeaponsByNameMarksTheChoiceAndEquipsIt) {
     Level l(200, 0, {2, 4});
     weaponselector& selector = l.selector();
     auto name = [&](const eng::Ref<eng::SceneObject>& card) { return card->getComponentInChildren<eng::ui::Text>()->text; };
-    l.press("Inventory");
+    l.t.press("Inventory", 0.1);
     l.t.run(0.5);
     ASSERT_TRUE(selector.sUI->activeSelf());
     EXPECT_EQ(name(selector.sUI), "Pistol");
@@ -234,7 +228,7 @@ TEST(HudWeaponPanel, ShowsTheOwnedWeaponsByNameMarksTheChoiceAndEquipsIt) {
     l.t.input().setAxis("Vertical", 0);
     l.t.run(0.5);
     EXPECT_EQ(name(selector.sUI), "SMG");
-    l.press("Fire1", 0.04);
+    l.t.press("Fire1", 0.04);
     l.t.run(1);
     EXPECT_FALSE(selector.inventoryOn);
     EXPECT_FALSE(selector.sUI->activeSelf()) << "the panel leaves the screen";

@@ -95,10 +95,12 @@ Held held(const std::string& id) {
     return h;
 }
 
-double clipSeconds(const json& reference) {
-    const std::string name = reference.get<std::string>().substr(std::string("clip:").size());
-    return read("anim/clips/" + name + ".json")["length"];
+// The file a reference such as "clip:NAME" or "template:NAME" names.
+json referenced(const json& reference, const std::string& kind, const std::string& folder) {
+    return read(folder + "/" + reference.get<std::string>().substr(kind.size() + 1) + ".json");
 }
+
+double clipSeconds(const json& reference) { return referenced(reference, "clip", "anim/clips")["length"]; }
 
 // One fire cycle: the fire clip at its speed, with the pump or bolt of the members that
 // work one between shots, and the reload of a launcher that holds one round.
@@ -116,11 +118,10 @@ double secondsPerShot(const json& f) {
 int damagePerShot(const json& f) {
     if (f.contains("projectilecount"))
         return static_cast<int>(std::lround(f["damage"].get<double>() * f["projectilecount"].get<int>()));
-    const std::string projectile = f["projectile"].get<std::string>().substr(std::string("template:").size());
-    const json launched = read("templates/" + projectile + ".json");
+    const json launched = referenced(f["projectile"], "template", "templates");
     for (const auto& c : launched["components"]) {
         if (c["type"] != "rocket") continue;
-        const json explosion = read("templates/" + c["explosion"].get<std::string>().substr(9) + ".json");
+        const json explosion = referenced(c["explosion"], "template", "templates");
         for (const auto& e : explosion["components"])
             if (e["type"] == "explosionForce") return e["damage"];
     }

@@ -42,12 +42,11 @@ PowerCut::PowerCut(std::uint64_t seed, int cutAtWrite) : rng_(seed), cutAt_(cutA
 
 PowerCut::~PowerCut() { eng::store::setFileWatch(nullptr); }
 
-bool PowerCut::record(const std::string& file, std::int64_t offset, std::int64_t length) {
+void PowerCut::record(const std::string& file, std::int64_t offset, std::int64_t length) {
     // A truncate replaces everything from its new end to the old one.
     const std::int64_t size = sizeOf(file);
     const std::int64_t replaced = length > 0 ? std::min(offset + length, size) - offset : size - offset;
     unsynced_[file].push_back({offset, readAt(file, offset, replaced), size, length});
-    return true;
 }
 
 bool PowerCut::write(const char* file, const void*, int bytes, std::int64_t offset) {
@@ -55,12 +54,14 @@ bool PowerCut::write(const char* file, const void*, int bytes, std::int64_t offs
         cut_ = true;
         return false;
     }
-    return record(file, offset, bytes);
+    record(file, offset, bytes);
+    return true;
 }
 
 bool PowerCut::truncate(const char* file, std::int64_t size) {
     if (cut_) return false;
-    return record(file, size, 0);
+    record(file, size, 0);
+    return true;
 }
 
 bool PowerCut::sync(const char* file) {

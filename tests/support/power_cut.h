@@ -5,7 +5,6 @@
 // or torn sector by sector, as a disk that lost power might leave it, and the shared
 // memory index is gone.
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -37,7 +36,7 @@ private:
         std::int64_t sizeBefore;
         std::int64_t length;  // bytes written, or 0 for a truncate
     };
-    bool record(const std::string& file, std::int64_t offset, std::int64_t length);
+    void record(const std::string& file, std::int64_t offset, std::int64_t length);
 
     std::mt19937_64 rng_;
     int cutAt_;

@@ -56,4 +56,10 @@ void TestWorld::run(double seconds) { world_->runSeconds(seconds); }
 
 void TestWorld::frames(int count) { world_->runFrames(static_cast<std::uint64_t>(count)); }
 
+void TestWorld::press(const std::string& button, double seconds) {
+    input_->hold(button);
+    run(seconds);
+    input_->release(button);
+}
+
 }  // namespace testing_support

@@ -41,6 +41,8 @@ public:
 
     void run(double seconds);  // whole frames of kFrame until `seconds` of unscaled time have passed
     void frames(int count);
+    // Holds the input button for `seconds` of frames, then lets it go.
+    void press(const std::string& button, double seconds);
 
 private:
     TempDir dataDir_;

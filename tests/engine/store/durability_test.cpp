@@ -24,14 +24,13 @@ using eng::StoredSettings;
 using StoredSettingsDurability = store_test::StoreTest;
 
 using store_test::key;
-using store_test::kKeys;
 
 // Sets every key to N, saves, N++ until killed; one byte on `ready` after the first save.
 [[noreturn]] void saveForever(const fs::path& file, int ready) {
     alarm(60);  // never outlive a parent that died
     StoredSettings s(file);
     for (int n = s.getInt(key(0)) + 1;; ++n) {
-        for (int i = 0; i < kKeys; ++i) s.setInt(key(i), n);
+        store_test::setRecord(s, n);
         s.save();
         if (ready >= 0) {
             (void)!write(ready, "x", 1);
@@ -70,9 +69,8 @@ TEST_F(StoredSettingsDurability, KillDuringSavesLeavesTheOldRecordOrTheNew) {
         eng::Log::current().clear();
         StoredSettings s(file());  // verifies every row's checksum
         const int n = s.getInt(key(0));
-        bool whole = errors() == 0 && n > last;  // each child saved at least once
-        for (int i = 1; i < kKeys; ++i) whole = whole && s.getInt(key(i)) == n;
-        torn += !whole;
+        // Each child saved at least once, and what it left is one save whole.
+        torn += !(errors() == 0 && n > last && store_test::recordIs(s, n));
         last = n;
     }
     testing_support::figure("kill_rounds", rounds, "rounds");
@@ -106,7 +104,7 @@ TEST_F(StoredSettingsDurability, FullDiskFailsEachSaveUntilSpaceReturns) {
     mount.at = small;
     {
         StoredSettings s(small / "settings.db");
-        for (int i = 0; i < kKeys; ++i) s.setInt(key(i), 1);
+        store_test::setRecord(s, 1);
         ASSERT_TRUE(s.save());
         fill(small / "filler");
         eng::Log::current().clear();

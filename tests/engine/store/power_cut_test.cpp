@@ -14,7 +14,6 @@ using eng::StoredSettings;
 using StoredSettingsPowerCut = store_test::StoreTest;
 
 using store_test::key;
-using store_test::kKeys;
 
 TEST_F(StoredSettingsPowerCut, LeavesTheOldRecordOrTheNewAndLosesNothingReportedSaved) {
     std::mt19937_64 rng(20261224);
@@ -29,7 +28,7 @@ TEST_F(StoredSettingsPowerCut, LeavesTheOldRecordOrTheNewAndLosesNothingReported
                 std::bernoulli_distribution now(0.1);
                 // Saves until the power goes; backups and checkpoints as scene loads take them.
                 for (int n = reported + 1; !cut.happened() && n <= reported + 100; ++n) {
-                    for (int i = 0; i < kKeys; ++i) s.setInt(key(i), n);
+                    store_test::setRecord(s, n);
                     if (s.save()) reported = n;
                     if (now(rng)) s.backup();
                     if (now(rng)) s.checkpoint();
@@ -44,9 +43,7 @@ TEST_F(StoredSettingsPowerCut, LeavesTheOldRecordOrTheNewAndLosesNothingReported
 
         StoredSettings s(file());
         const int n = s.getInt(key(0));
-        bool whole = errors() == 0;
-        for (int i = 1; i < kKeys; ++i) whole = whole && s.getInt(key(i)) == n;
-        torn += !whole;
+        torn += !(errors() == 0 && store_test::recordIs(s, n));
         lost += n < reported;
         reported = std::max(reported, n);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder per test and a way to look at the file with SQLite alone.
 #include "engine/core/log.h"
+#include "engine/store/stored_settings.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,6 +19,15 @@ namespace fs = std::filesystem;
 // The record the kill and power-cut loops save: kKeys keys, all set to one number per save.
 constexpr int kKeys = 32;
 inline std::string key(int i) { return "k" + std::to_string(i); }
+inline void setRecord(eng::StoredSettings& s, int n) {
+    for (int i = 0; i < kKeys; ++i) s.setInt(key(i), n);
+}
+// Every key holds `n`: the record is whole, not torn between two saves.
+inline bool recordIs(const eng::StoredSettings& s, int n) {
+    for (int i = 0; i < kKeys; ++i)
+        if (s.getInt(key(i)) != n) return false;
+    return true;
+}
 
 class StoreTest : public ::testing::Test {
 protected:
