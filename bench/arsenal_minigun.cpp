@@ -14,15 +14,13 @@
 #include "engine/core/scene_query.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/input/input_source.h"
+#include "engine/input/manual_input.h"
 #include "engine/nav/navigation.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/templates.h"
 #include "game/arsenal/minigun.h"
 #include "game/enemies/enemy_health.h"
-#include "game/health/player_health.h"
-#include "game/health/player_health2.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
 
@@ -33,18 +31,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCrowd = 100;
 constexpr int kBurst = 60;
 
-// The trigger, held or not.
-struct Trigger : eng::InputSource {
-    bool held = false;
-    void sample(eng::InputState& state, double) override {
-        if (held) state.buttons.insert("Fire1");
-    }
-};
-
 struct Arena {
     bench::TempFolder data{"bench-arsenal"};
     eng::World world;
-    Trigger* trigger = nullptr;
+    eng::ManualInput* trigger = nullptr;  // the fire button
     rotline::minigun* gun = nullptr;
 
     bool open() {
@@ -54,7 +44,7 @@ struct Arena {
         prefs.Level(1);
         prefs.TotalAmmo(100000);
         prefs.EquipWeaponId("weapon13");
-        auto source = std::make_unique<Trigger>();
+        auto source = std::make_unique<eng::ManualInput>();
         trigger = source.get();
         world.service<eng::Input>().addSource(std::move(source));
         eng::Scenes::load("GamePlay");
@@ -66,8 +56,7 @@ struct Arena {
             }
         }
         if (!gun) return false;
-        for (auto* h : eng::enabledInScenes<rotline::Player_Health>(world)) h->PlayerHealth = 100000000;
-        for (auto* h : eng::enabledInScenes<rotline::Player_Health2>(world)) h->PlayerHealth = 100000000;
+        bench::sturdyPlayer(world, 100000000);
         crowdAhead();
         for (int i = 0; i < 60; ++i) world.step();  // every agent on its way, the gun ready
         return true;
@@ -131,10 +120,10 @@ void minigun_frame_ratio(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        arena.trigger->held = false;
+        arena.trigger->release("Fire1");
         for (int i = 0; i < 60; ++i) arena.world.step();  // spun down
         const double quiet = frameSeconds(arena, 100);
-        arena.trigger->held = true;
+        arena.trigger->hold("Fire1");
         for (int i = 0; i < 60; ++i) arena.world.step();  // spun up and firing
         const int before = arena.gun->currentammo;
         const double firing = frameSeconds(arena, 100);

@@ -4,12 +4,9 @@
 // memory's slope per level over all but the first two (warm-up: caches, navmeshes).
 //   bench_soak [minutes]   (default 30; scripts/soak runs it from the sanitizer build)
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "bench/game_world.h"
@@ -21,13 +18,6 @@
 #include "game/progress/preferences.h"
 
 namespace {
-
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Least-squares slope of y over its index.
 double slope(const std::vector<double>& y) {
@@ -61,7 +51,7 @@ int main(int argc, char** argv) {
         rotline::Preferences::Instance().TotalAmmo(500);
         eng::Scenes::load("GamePlay");
         for (int frame = 0; frame < 3000; ++frame) world.step();
-        rss.push_back(residentMb());
+        rss.push_back(bench::residentMegabytes());
         std::fprintf(stderr, "soak: level %d played, %.1f MB resident\n", 1 + level % 3, rss.back());
     }
     const std::vector<double> settled(rss.size() > 2 ? rss.begin() + 2 : rss.end(), rss.end());

@@ -1,16 +1,21 @@
 #pragma once
-// What the scenario benchmarks share: a scratch folder for the stored settings, and a
+// What the scenario benchmarks share: a scratch folder for the stored settings, a
 // world set up as the app sets one up (deterministic 0.02 s frames, every service, the
-// game's components with their class-wide state reset, the settings in that folder).
+// game's components with their class-wide state reset, the settings in that folder),
+// a player the enemies cannot kill, and the memory the process holds.
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/app/standard_services.h"
 #include "engine/core/registry.h"
+#include "engine/core/scene_query.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_service.h"
+#include "game/health/player_health.h"
+#include "game/health/player_health2.h"
 #include "game/register.h"
 
 namespace bench {
@@ -41,6 +46,20 @@ inline void openGameWorld(eng::World& world, const std::filesystem::path& data) 
     world.clock().setDeterministic(0.02);
     eng::installStandardServices(world);
     world.service<eng::Settings>().open(data);
+}
+
+// Both of the player's health pools at `health`, so the enemies keep hunting it.
+inline void sturdyPlayer(eng::World& world, int health) {
+    for (auto* h : eng::enabledInScenes<rotline::Player_Health>(world)) h->PlayerHealth = health;
+    for (auto* h : eng::enabledInScenes<rotline::Player_Health2>(world)) h->PlayerHealth = health;
+}
+
+// The process's resident memory (VmRSS), in MiB.
+inline double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
 
 }  // namespace bench

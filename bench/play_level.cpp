@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,8 +19,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/templates.h"
 #include "game/enemies/enemy_health.h"
-#include "game/health/player_health.h"
-#include "game/health/player_health2.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
 
@@ -49,12 +46,6 @@ struct Game {
         eng::Scenes::load("GamePlay");
         for (int i = 0; i < 50 && !playing(); ++i) world.step();
         return playing();
-    }
-
-    // The benchmark's player does not die, so the enemies keep hunting it.
-    void sturdyPlayer() {
-        for (auto* h : eng::enabledInScenes<rotline::Player_Health>(world)) h->PlayerHealth = 1000000;
-        for (auto* h : eng::enabledInScenes<rotline::Player_Health2>(world)) h->PlayerHealth = 1000000;
     }
 
     int livingEnemies() const {
@@ -102,7 +93,7 @@ void crowdFrame(benchmark::State& state, const std::string& kind, int enemies) {
         state.SkipWithError("GamePlay never reached play");
         return;
     }
-    game.sturdyPlayer();
+    bench::sturdyPlayer(game.world, 1000000);
     game.crowd(kind, enemies);
     for (int i = 0; i < 100; ++i) game.world.step();  // every agent on its way
     for (auto _ : state) game.world.step();
@@ -113,13 +104,6 @@ void crowdFrame(benchmark::State& state, const std::string& kind, int enemies) {
 void frame50_ms(benchmark::State& state) { crowdFrame(state, "enemies/walker", 50); }
 void frame200_ms(benchmark::State& state) { crowdFrame(state, "enemies/stress", 200); }
 
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // Reported through the manual time: one "millisecond" per megabyte.
 void rss_mb(benchmark::State& state) {
     bench::TempFolder data("bench-play");
@@ -128,9 +112,9 @@ void rss_mb(benchmark::State& state) {
         state.SkipWithError("GamePlay never reached play");
         return;
     }
-    game.sturdyPlayer();
+    bench::sturdyPlayer(game.world, 1000000);
     for (int i = 0; i < 500; ++i) game.world.step();
-    for (auto _ : state) state.SetIterationTime(residentMegabytes() / 1000.0);
+    for (auto _ : state) state.SetIterationTime(bench::residentMegabytes() / 1000.0);
     state.SetLabel("MB");
     eng::Registry::instance().resetClassState();
 }
