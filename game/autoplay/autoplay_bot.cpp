@@ -33,6 +33,7 @@ namespace {
 constexpr float kRiflemanUrgency = 12;  // metres
 constexpr double kPanelRead = 4;        // real seconds the end panel is shown before the run ends
 constexpr double kTapPause = 1;         // real seconds a button is in view before the tap
+constexpr double kBriefingRead = 3;     // real seconds the briefing is read before it is closed
 constexpr float kSightRange = 80;       // enemies farther off are not looked for
 constexpr float kTurnGain = 0.3f;       // of the aim error turned per frame ...
 constexpr float kTurnDamping = 1;       // ... less the turn already under way
@@ -129,7 +130,7 @@ void AutoplayBot::sample(eng::InputState& state, double realTime) {
     }
     noteKills();
     missions_.look();
-    if (answerPanels(realTime) || answerOutOfAmmunition(realTime) || readBriefing()) return;
+    if (answerPanels(realTime) || answerOutOfAmmunition(realTime) || readBriefing(realTime)) return;
     // The end is told even when the player's body is gone.
     if (tellTheEnd(realTime) || !playing) return;
     play(state, *player);
@@ -158,7 +159,7 @@ bool AutoplayBot::answerOutOfAmmunition(double realTime) {
     const bool failed = game->pnfailed && game->pnfailed->activeInHierarchy();
     if (!asked && !failed) return false;
     const bool watch = asked && videoOnOffer();
-    tapWhenReady(watch ? "op:btn_video" : "op:btn_MainMenu", realTime);
+    tapWhenReady(watch ? "op:btn_video" : "op:btn_MainMenu", realTime, kTapPause);
     return true;
 }
 
@@ -197,29 +198,28 @@ void AutoplayBot::shopAndPlay(double realTime) {
 bool AutoplayBot::tapFirstOf(std::initializer_list<const char*> targets, double realTime) {
     for (const char* target : targets)
         if (eng::ui::canTap(eng::World::current(), target)) {
-            tapWhenReady(target, realTime);
+            tapWhenReady(target, realTime, kTapPause);
             return true;
         }
     return false;
 }
 
-// The level's briefing is closed with its button before anything else; the bot reads fast.
-bool AutoplayBot::readBriefing() {
-    eng::World& world = eng::World::current();
-    if (!eng::ui::canTap(world, "op:btnCloseBriefing")) return false;
-    if (eng::ui::tapButton(world, "op:btnCloseBriefing")) eng::logInfo("autoplay: tap op:btnCloseBriefing");
+// The level's briefing is read for a few seconds before anything else, then closed with its button.
+bool AutoplayBot::readBriefing(double realTime) {
+    if (!eng::ui::canTap(eng::World::current(), "op:btnCloseBriefing")) return false;
+    tapWhenReady("op:btnCloseBriefing", realTime, kBriefingRead);
     return true;
 }
 
 // A button is tapped once it has been in view for a moment, as a person reads first.
-bool AutoplayBot::tapWhenReady(const std::string& target, double realTime) {
+bool AutoplayBot::tapWhenReady(const std::string& target, double realTime, double pause) {
     eng::World& world = eng::World::current();
     if (!eng::ui::canTap(world, target)) {
         tappableSince_ = -1;
         return false;
     }
     if (tappableSince_ < 0) tappableSince_ = realTime;
-    if (realTime - tappableSince_ < kTapPause) return false;
+    if (realTime - tappableSince_ < pause) return false;
     if (eng::ui::tapButton(world, target)) eng::logInfo("autoplay: tap " + target);
     tappableSince_ = -1;
     return true;
@@ -371,7 +371,7 @@ bool AutoplayBot::fetchSupplies(eng::InputState& state, playercontroller& player
     return true;
 }
 
-// A place to reach comes first, unless something is already close enough to hurt.
+// A place to reach, once it is time for it, comes first, unless something is already close enough to hurt.
 bool AutoplayBot::goForObjective(eng::InputState& state, playercontroller& player, const View& view,
                                  const std::vector<Sighting>& seen) {
     const std::optional<eng::Vec3> place = missions_.objective();

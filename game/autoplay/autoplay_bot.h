@@ -43,8 +43,8 @@ private:
     void beginStory();
     bool answerPanels(double realTime);
     bool answerOutOfAmmunition(double realTime);
-    bool readBriefing();
-    bool tapWhenReady(const std::string& target, double realTime);
+    bool readBriefing(double realTime);
+    bool tapWhenReady(const std::string& target, double realTime, double pause);
     bool tapFirstOf(std::initializer_list<const char*> targets, double realTime);
     void noteKills();
     bool tellTheEnd(double realTime);

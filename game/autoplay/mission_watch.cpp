@@ -40,8 +40,11 @@ void MissionWatch::look() {
     }
 }
 
+// Its film leaves the player's spot to the enemies for a minute, so the place is
+// reached once the first target is cleared and fewer of them are left.
 std::optional<eng::Vec3> MissionWatch::objective() const {
     if (!cube_ || cube_->reached()) return std::nullopt;
+    if (targets_ && shown_ < 2) return std::nullopt;
     return cube_->transform().position();
 }
 

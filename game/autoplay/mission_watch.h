@@ -18,7 +18,7 @@ class MissionWatch {
 public:
     // Once a frame: notes new targets, the objective reached, the cut-scene ended.
     void look();
-    // The place to reach while it is still to be reached.
+    // The place to reach while it is still to be reached, once the first target is cleared.
     std::optional<eng::Vec3> objective() const;
     // The current target while the bot has not stood at it yet.
     std::optional<eng::Vec3> target(eng::Vec3 body);

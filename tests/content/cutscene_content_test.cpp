@@ -1,4 +1,4 @@
-// Level 1's cut-scene as the objective shows it: the film plays its minute through its
+// Level 2's cut-scene as the objective shows it: the film plays its minute through its
 // clips' events without a warning, the camera holds its opening shot, the door is blown
 // off into the street, the soldier falls and is taken away, and the boy runs in and freezes.
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/key.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -221,6 +222,20 @@ TEST_F(Briefing, TheSavedLevelPicksItsBriefingAndClosingItBringsUpThePlay) {
     EXPECT_TRUE(shown("Panel"));
     EXPECT_TRUE(shown("Controls")) << "reopening leaves the play as it is";
     EXPECT_TRUE(shown("Map"));
+}
+
+// A desktop player closes it from the keyboard, with the mouse held by the view.
+TEST_F(Briefing, ReturnOrSpaceClosesItAsItsButtonDoes) {
+    build(1, {"Street"});
+    for (eng::Key key : {eng::Key::Return, eng::Key::Space}) {
+        ASSERT_TRUE(shown("Panel"));
+        t.input().tapKey(key);
+        t.frames(1);
+        EXPECT_FALSE(shown("Panel"));
+        EXPECT_TRUE(shown("Controls"));
+        EXPECT_TRUE(shown("Player"));
+        ui->btnOpenBriefing();
+    }
 }
 
 TEST_F(Briefing, ALevelWithoutABriefingShowsAnEmptyOneWithOneWarning) {
