@@ -229,7 +229,7 @@ void Firearm::kick(float low, float high) {
 }
 
 void Firearm::refillDecision() {
-    const Preferences& prefs = Preferences::Instance();
+    Preferences& prefs = Preferences::Instance();
     bool coil = prefs.ReloadCoil() > 0;
     bool box = prefs.BulletBox() > 0;
     if (currentammo < 1 && coil && box && ammo > 0) {
@@ -238,7 +238,7 @@ void Firearm::refillDecision() {
         return;
     } else if (coil && ammo > 0) {
         refill();
-        Preferences::Instance().Cash(Preferences::Sum(prefs.Cash(), -playercontrol->ReloadCashPrice, "cash"));
+        prefs.AddCash(-playercontrol->ReloadCashPrice);
     } else if (box && ammo > 0) {
         refill();
     } else {

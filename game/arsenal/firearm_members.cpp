@@ -16,8 +16,7 @@ void pulser::fireWhenEmpty() {
     playOn(*myAudioSource, emptySound);
     inventory->PickAmmo(0, 200);
     ammo = 200;
-    Preferences& prefs = Preferences::Instance();
-    prefs.Cash(Preferences::Sum(prefs.Cash(), -playercontrol->ReloadCashPrice, "cash"));
+    Preferences::Instance().AddCash(-playercontrol->ReloadCashPrice);
     canreload = true;
 }
 

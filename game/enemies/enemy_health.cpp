@@ -130,7 +130,7 @@ void Enemy_Health::payKill(int pay) {
             if (label) eng::Tweens::current().scale(*label, {0.8f, 0.8f, 0.8f}, 0.5f).ease(eng::Ease::InElastic);
         });
     }
-    prefs.Cash(Preferences::Sum(prefs.Cash(), pay, "cash"));
+    prefs.AddCash(pay);
 }
 
 void Enemy_Health::DetroyEnemy() { eng::World::current().destroy(object()); }

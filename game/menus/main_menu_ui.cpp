@@ -136,8 +136,7 @@ void MainMenuUI::btn_Exit_No() {
 void MainMenuUI::PlaySound() { playClick(srcBtnClick, BtnClickClip); }
 
 void MainMenuUI::complete() {
-    Preferences& p = Preferences::Instance();
-    p.TotalAmmo(Preferences::Sum(p.TotalAmmo(), 100, "totalammo"));
+    Preferences::Instance().AddTotalAmmo(100);
     showAmmo();
     panel_failed->setActive(false);
     panel_tahnks->setActive(true);

@@ -43,7 +43,7 @@ bool PurchaseWeapon::pay(const eng::SceneObject& buyButton, const std::function<
     if (!price || Preferences::Instance().Cash() < *price) return false;
     eng::StoredSettings::Scope transaction(eng::Settings::current());
     Preferences& p = Preferences::Instance();
-    p.Cash(Preferences::Sum(p.Cash(), -*price, "cash"));
+    p.AddCash(-*price);
     goods(p);
     return true;
 }
@@ -63,13 +63,13 @@ void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
 
 void PurchaseWeapon::Purbombwithcash(eng::SceneObject* WeaponId) {
     PlaySound();
-    if (!pay(*WeaponId, [](Preferences& p) { p.Bomb(Preferences::Sum(p.Bomb(), 10, "bomb")); })) return;
+    if (!pay(*WeaponId, [](Preferences& p) { p.AddBomb(10); })) return;
     showCash();
     ThanksPanel->setActive(true);
 }
 
 void PurchaseWeapon::PurBulletsWithCash(eng::SceneObject* WeaponId) {
-    if (!pay(*WeaponId, [](Preferences& p) { p.TotalAmmo(Preferences::Sum(p.TotalAmmo(), 500, "totalammo")); })) return;
+    if (!pay(*WeaponId, [](Preferences& p) { p.AddTotalAmmo(500); })) return;
     showCash();
     Ammo->text = std::to_string(Preferences::Instance().TotalAmmo());
     ThanksPanel->setActive(true);

@@ -126,8 +126,7 @@ void GameManager::AmmoEmpty() {
 // The game stays frozen behind the thanks panel until btn_resume2.
 void GameManager::ShowThanks() {
     pauseSound(false);
-    Preferences& prefs = Preferences::Instance();
-    prefs.TotalAmmo(Preferences::Sum(prefs.TotalAmmo(), 100, "totalammo"));
+    Preferences::Instance().AddTotalAmmo(100);
     pickRewardedAmmo(100);
     pnfailed->setActive(false);
     Pnthanks->setActive(true);

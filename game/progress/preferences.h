@@ -52,6 +52,10 @@ public:
     // value + delta for a stored count, held at the edge of int's range instead of
     // wrapping (with one warning line naming the key), so a rich player never turns debtor.
     static int Sum(int value, int delta, const char* key);
+    // The stored counts that are paid into and out of, changed by Sum.
+    void AddCash(int delta) { Cash(Sum(_cash, delta, "cash")); }
+    void AddTotalAmmo(int delta) { TotalAmmo(Sum(_totalammo, delta, "totalammo")); }
+    void AddBomb(int delta) { Bomb(Sum(_bomb, delta, "bomb")); }
 
     // The weapon number an id such as "weapon7" or "weapon16" names.
     static int WeaponNumber(const std::string& weaponId);
