@@ -31,8 +31,7 @@ void akimboShooter::fire() {
 void akimboShooter::fireGun(const Gun& gun) {
     puff(gun.smoke);
     startSequence(muzzleFlash(gun.muzzle));
-    weaponfirer->currentmuzzle = gun.muzzle;
-    for (int i = 0; i < projectilecount; ++i) weaponfirer->firebullet();
+    fireRays(gun.muzzle, projectilecount);
     gun.sound->clip = fireSound;
     gun.sound->play();
     playClip(gun.clip, fireAnimSpeed);

@@ -1,6 +1,5 @@
 #include "game/arsenal/auto_shooter.h"
 
-#include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/instantiate.h"
 
@@ -14,9 +13,7 @@ std::string AutoShooter::missingReference() {
 
 void AutoShooter::ThrowGrenade() {
     if (broken() || inventory->grenade < 1) return;
-    myAudioSource->clip = throwSound;
-    myAudioSource->pitch = 0.9f + 0.1f * eng::Random::current().value();
-    myAudioSource->play();
+    playVaried(*myAudioSource, throwSound);
     playClip(throwAnim);
     inventory->grenade -= 1;  // this level's count; the saved one is left alone
     startSequence(release());

@@ -202,15 +202,15 @@ void Firearm::fire() {
 
 void Firearm::releaseShot(float clipSpeed) {
     emitSmoke();
-    startSequence(muzzleFlash(muzzle));
+    startSequence(muzzleFlash(firingMuzzle()));
     discharge();
-    if (!silent()) playShot(*fireAudioSource);
+    if (!silent()) playVaried(*fireAudioSource, fireSound);
     playClip(fireAnim, clipSpeed);
     currentammo -= 1;
 }
 
-void Firearm::playShot(eng::AudioSource& source) {
-    source.clip = fireSound;
+void Firearm::playVaried(eng::AudioSource& source, const eng::SoundRef& sound) {
+    source.clip = sound;
     source.pitch = 0.9f + 0.1f * eng::Random::current().value();
     source.play();
 }

@@ -84,6 +84,8 @@ protected:
 
     // What one shot releases: a projectile, or rays through the hit-scan component.
     virtual void discharge() {}
+    // Where the next shot leaves: its flash, and the start of its rays.
+    virtual eng::Ref<eng::Transform> firingMuzzle() const { return muzzle; }
     // The gun damage this member hands the player controller, if it has one.
     virtual std::optional<float> gunDamage() const = 0;
     // The first required reference this member lacks ("" when it has them all); a
@@ -121,7 +123,7 @@ protected:
     void playOn(eng::AudioSource& source, const eng::SoundRef& sound);
     void playClip(const eng::ClipRef& clip, float clipSpeed = 1);
     float clipLength(const eng::ClipRef& clip);
-    void playShot(eng::AudioSource& source);  // the fire sound at a slightly varied pitch
+    void playVaried(eng::AudioSource& source, const eng::SoundRef& sound);  // at a slightly varied pitch
     // The shot itself: smoke, flash, what it releases, its sound, the fire clip, one round less.
     void releaseShot(float clipSpeed);
     void kick(float low = -0.05f, float high = -0.01f);

@@ -32,9 +32,9 @@ std::string genericShooter::missingReference() {
     return ShellFirearm::missingReference();
 }
 
-void genericShooter::discharge() {
-    weaponfirer->currentmuzzle = muzzle;
-    for (int i = 0; i < projectilecount; ++i) weaponfirer->firebullet();
+void genericShooter::fireRays(const eng::Ref<eng::Transform>& from, int count) {
+    weaponfirer->currentmuzzle = from;
+    for (int i = 0; i < count; ++i) weaponfirer->firebullet();
 }
 
 }  // namespace rotline

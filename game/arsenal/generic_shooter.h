@@ -38,7 +38,9 @@ protected:
     }
 
     std::string missingReference() override;
-    void discharge() override;
+    void discharge() override { fireRays(firingMuzzle(), projectilecount); }
+    // `count` rays through the hit-scan component, starting at `from`.
+    void fireRays(const eng::Ref<eng::Transform>& from, int count);
     std::optional<float> gunDamage() const override { return damage; }
     // The ray spread follows the pose one frame late.
     void beforeFrame() override { weaponfirer->inaccuracy = inaccuracy; }

@@ -50,10 +50,7 @@ void machinegun::fire() {
 }
 
 // As many rays as the hit-scan component itself casts.
-void machinegun::discharge() {
-    weaponfirer->currentmuzzle = muzzle;
-    for (int i = 0; i < weaponfirer->projectilecount; ++i) weaponfirer->firebullet();
-}
+void machinegun::discharge() { fireRays(firingMuzzle(), weaponfirer->projectilecount); }
 
 void machinegun::reload() {
     if (broken() || clipPlaying() || !canreload || isreloading) return;

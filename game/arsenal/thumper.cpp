@@ -23,22 +23,6 @@ void Thumper::beforeFrame() {
     clipShellLeft->object().setActive(currentammo >= 2);
 }
 
-void Thumper::fire() {
-    if (broken() || clipPlaying()) return;
-    const bool last = currentammo == 1;
-    const eng::Ref<eng::Transform>& barrel = last ? muzzleRight : muzzleLeft;
-    kick();
-    cameracontroller->dorecoil(recoil);
-    puff(last ? muzzlesmokeright : muzzlesmokeleft);
-    startSequence(muzzleFlash(barrel));
-    weaponfirer->currentmuzzle = barrel;
-    for (int i = 0; i < projectilecount; ++i) weaponfirer->firebullet();
-    if (!silent()) playShot(*fireAudioSource);
-    playClip(fireAnim, fireAnimSpeed);
-    currentammo -= 1;
-    refillDecision();
-}
-
 void Thumper::reload() {
     if (broken() || clipPlaying() || !canreload || isreloading) return;
     for (int spent = currentammo; spent < clipSize; ++spent) startSequence(shellOut(shellejectdelay, shellPos));

@@ -18,7 +18,6 @@ public:
     eng::SoundRef reload2Sound;
     float ReloadSpeed = 1;
 
-    void fire() override;
     void reload() override;
 
     static void describe(eng::Describe<Thumper>& d) {
@@ -37,6 +36,11 @@ public:
 
 protected:
     std::string missingReference() override;
+    // The left barrel fires first, the right one with the last round.
+    eng::Ref<eng::Transform> firingMuzzle() const override { return currentammo == 1 ? muzzleRight : muzzleLeft; }
+    void emitSmoke() override { puff(currentammo == 1 ? muzzlesmokeright : muzzlesmokeleft); }
+    // The spent shells stay in the breech until it is broken open to reload.
+    void ejectShell() override {}
     // The shells in the breech show the rounds loaded.
     void beforeFrame() override;
     void showClipShell(bool) override {}
