@@ -43,6 +43,10 @@ void MapCanvasController::onCreate() {
     if (innerMap) innerMapRadius = innerMap->getMapRadius();
 }
 
+MarkerGroup* MapCanvasController::MarkerGroupComponent() const {
+    return markerGroup ? markerGroup.get() : object().getComponentInChildren<MarkerGroup>(true);
+}
+
 float MapCanvasController::distanceToPlayer(eng::Vec3 other) const {
     eng::Vec3 p = playerTransform->position();
     return std::hypot(other.x - p.x, other.z - p.z);

@@ -29,7 +29,9 @@ public:
     // The scene's one radar; none, with an error line, when there is none or more than one.
     static MapCanvasController* Instance();
     InnerMap* InnerMapComponent() const { return innerMap.get(); }
-    MarkerGroup* MarkerGroupComponent() const { return markerGroup.get(); }
+    // Found at creation; a radar still hidden (behind a level's briefing) has not been
+    // created yet, so it is looked up among the children then.
+    MarkerGroup* MarkerGroupComponent() const;
 
     void checkIn(MapMarker& marker);
     float distanceToPlayer(eng::Vec3 other) const;

@@ -26,10 +26,7 @@ void MapMarker::onStart() {
         world.destroy(object());
         return;
     }
-    // A radar still hidden (behind a level's briefing) has not looked for its parts yet.
-    MarkerGroup* group =
-        radar->markerGroup ? radar->markerGroup.get() : radar->object().getComponentInChildren<MarkerGroup>(true);
-    if (group) icon.transform().setParent(&group->transform(), false);
+    if (MarkerGroup* group = radar->MarkerGroupComponent()) icon.transform().setParent(&group->transform(), false);
     markerImage = image;
     image.sprite = markerSprite;
     icon.transform().setLocalPosition(eng::Vec3::zero());
