@@ -26,9 +26,10 @@ using testing_support::TestWorld;
 
 namespace {
 
-void addClips(FirearmRig& r, std::initializer_list<const char*> names) {
-    auto& animation = *r.gun->getComponent<eng::Animation>();
-    for (const char* name : names) animation.clips.push_back({name});
+// A clip the gun's animation holds, for one of the member's clip fields.
+eng::ClipRef gunClip(FirearmRig& r, const std::string& name) {
+    r.gun->getComponent<eng::Animation>()->clips.push_back({name});
+    return {name};
 }
 
 eng::Transform& part(FirearmRig& r, const std::string& name) { return r.t.object(name, &r.gun->transform()).transform(); }
@@ -69,14 +70,13 @@ int roots(TestWorld& t, const std::string& name) {
 
 shotgun& armShotgun(FirearmRig& r, int clip) {
     return r.arm<shotgun>([&](shotgun& s) {
-        addClips(r, {"shotgun_pump", "shotgun_open", "shotgun_insert", "shotgun_close"});
         s.currentammo = clip;
         s.projectilecount = 8;
-        s.pumpAnim = {"shotgun_pump"};
+        s.pumpAnim = gunClip(r, "shotgun_pump");
         s.pumpSound = {"pump"};
-        s.toreloadAnim = {"shotgun_open"};
-        s.reloadonceAnim = {"shotgun_insert"};
-        s.reloadlastAnim = {"shotgun_close"};
+        s.toreloadAnim = gunClip(r, "shotgun_open");
+        s.reloadonceAnim = gunClip(r, "shotgun_insert");
+        s.reloadlastAnim = gunClip(r, "shotgun_close");
         s.handshell = &part(r, "HandShell");
     });
 }
@@ -125,8 +125,7 @@ TEST(Members, ABlasterPumpsAfterItsLastShotToo) {
     FirearmRig r{t};
     r.rig.prefs.TotalAmmo(0);
     auto& gun = r.arm<blaster>([&](blaster& b) {
-        addClips(r, {"shotgun_pump"});
-        b.pumpAnim = {"shotgun_pump"};
+        b.pumpAnim = gunClip(r, "shotgun_pump");
         b.currentammo = 10;
     });
     t.run(FirearmRig::kReady);
@@ -225,17 +224,15 @@ TEST(Members, AKnifeStrikesWithTheClipsOfItsGripAndAimChangesTheGripOncePerSwitc
     auto& hits = wall.addComponent<arsenal_test::HitLog>();
     auto& blade = r.arm<knife>([&](knife& k) {
         r.rays->impactmelee = {"weapons/impact_dust"};
-        addClips(r, {"knife_slash_a1", "knife_slash_a2", "knife_slash_b1", "knife_slash_b2", "knife_ready_a", "knife_ready_b",
-                     "knife_hide_a", "knife_hide_b", "knife_switch_a", "knife_switch_b"});
         k.fireSounds = {{"melee_swing"}, {"melee_hit"}};
-        k.fireAnimsA = {{"knife_slash_a1"}, {"knife_slash_a2"}};
-        k.fireAnimsB = {{"knife_slash_b1"}, {"knife_slash_b2"}};
-        k.readytoA = {"knife_ready_a"};
-        k.readytoB = {"knife_ready_b"};
-        k.hideA = {"knife_hide_a"};
-        k.hideB = {"knife_hide_b"};
-        k.switchA = {"knife_switch_a"};
-        k.switchB = {"knife_switch_b"};
+        k.fireAnimsA = {gunClip(r, "knife_slash_a1"), gunClip(r, "knife_slash_a2")};
+        k.fireAnimsB = {gunClip(r, "knife_slash_b1"), gunClip(r, "knife_slash_b2")};
+        k.readytoA = gunClip(r, "knife_ready_a");
+        k.readytoB = gunClip(r, "knife_ready_b");
+        k.hideA = gunClip(r, "knife_hide_a");
+        k.hideB = gunClip(r, "knife_hide_b");
+        k.switchA = gunClip(r, "knife_switch_a");
+        k.switchB = gunClip(r, "knife_switch_b");
     });
     t.run(FirearmRig::kReady);
     EXPECT_EQ(r.rig.selector->reserve(), 30) << "a blade adds nothing to the reserve";
@@ -263,8 +260,7 @@ TEST(Members, ASniperWorksTheBoltAfterFourOfFiveRoundsAndOnceMoreBeforeAimingAft
     FirearmRig r{t};
     r.rig.prefs.TotalAmmo(50);
     auto& rifle = r.arm<sniper>([&](sniper& s) {
-        addClips(r, {"sniper_bolt"});
-        s.ejectshellAnim = {"sniper_bolt"};
+        s.ejectshellAnim = gunClip(r, "sniper_bolt");
         s.currentammo = 5;
     });
     t.run(FirearmRig::kReady);
@@ -288,11 +284,10 @@ TEST(Members, TwinPistolsFireInTurnEachWithItsOwnClipSoundAndShell) {
     TestWorld t;
     FirearmRig r{t};
     auto& guns = r.arm<akimboShooter>([&](akimboShooter& a) {
-        addClips(r, {"akimbo_fire_left", "akimbo_fire_right"});
         a.fireAudioSource1 = &r.source("Shot1");
         a.fireAudioSource2 = &r.source("Shot2");
-        a.fireAnim1 = {"akimbo_fire_left"};
-        a.fireAnim2 = {"akimbo_fire_right"};
+        a.fireAnim1 = gunClip(r, "akimbo_fire_left");
+        a.fireAnim2 = gunClip(r, "akimbo_fire_right");
         a.muzzle1 = &part(r, "Muzzle1");
         a.muzzle2 = &part(r, "Muzzle2");
         a.muzzlesmoke1 = a.muzzlesmoke2 = a.muzzlesmoke;
@@ -328,13 +323,12 @@ TEST(Members, AMachineGunBeltShowsTheRoundsLeftAndTheNextOneGoesWithTheShot) {
     FirearmRig r{t};
     std::vector<eng::Transform*> belt;
     auto& gun = r.arm<machinegun>([&](machinegun& m) {
-        addClips(r, {"lmg_reload_short"});
         for (auto field : {&machinegun::bullet1, &machinegun::bullet2, &machinegun::bullet3, &machinegun::bullet4,
                            &machinegun::bullet5, &machinegun::bullet6, &machinegun::bullet7, &machinegun::bullet8}) {
             belt.push_back(&part(r, "Bullet" + std::to_string(belt.size() + 1)));
             m.*field = belt.back();
         }
-        m.reload2Anim = {"lmg_reload_short"};
+        m.reload2Anim = gunClip(r, "lmg_reload_short");
         m.currentammo = 100;
     });
     t.run(FirearmRig::kReady);
@@ -354,21 +348,17 @@ TEST(Members, ARevolverFillsItsChambersOneByOneInTheirOrder) {
     r.rig.prefs.TotalAmmo(10);
     std::vector<eng::Transform*> cylinder;
     auto& gun = r.arm<revolver>([&](revolver& v) {
-        addClips(r, {"revolver_open", "revolver_close", "revolver_insert_1", "revolver_insert_2", "revolver_insert_3",
-                     "revolver_insert_4", "revolver_insert_5", "revolver_insert_6"});
         for (auto field : {&revolver::bullet1, &revolver::bullet2, &revolver::bullet3, &revolver::bullet4, &revolver::bullet5,
                            &revolver::bullet6}) {
             cylinder.push_back(&part(r, "Bullet" + std::to_string(cylinder.size() + 1)));
             v.*field = cylinder.back();
         }
-        v.toreloadAnim = {"revolver_open"};
-        v.reloadlastAnim = {"revolver_close"};
-        v.reloadB1Anim = {"revolver_insert_1"};
-        v.reloadB2Anim = {"revolver_insert_2"};
-        v.reloadB3Anim = {"revolver_insert_3"};
-        v.reloadB4Anim = {"revolver_insert_4"};
-        v.reloadB5Anim = {"revolver_insert_5"};
-        v.reloadB6Anim = {"revolver_insert_6"};
+        v.toreloadAnim = gunClip(r, "revolver_open");
+        v.reloadlastAnim = gunClip(r, "revolver_close");
+        int chamber = 0;
+        for (auto field : {&revolver::reloadB1Anim, &revolver::reloadB2Anim, &revolver::reloadB3Anim, &revolver::reloadB4Anim,
+                           &revolver::reloadB5Anim, &revolver::reloadB6Anim})
+            v.*field = gunClip(r, "revolver_insert_" + std::to_string(++chamber));
         v.currentammo = 6;
     });
     t.run(FirearmRig::kReady);
@@ -400,13 +390,12 @@ TEST(Members, ADoubleBarrelLoadsBothBarrelsWhenEmptyAndOneWithARoundLeft) {
         FirearmRig r{t};
         r.rig.prefs.TotalAmmo(10);
         auto& gun = r.arm<Thumper>([&](Thumper& g) {
-            addClips(r, {"thumper_reload_single"});
             g.muzzleLeft = g.muzzle;
             g.muzzleRight = &part(r, "MuzzleRight");
             g.muzzlesmokeleft = g.muzzlesmokeright = g.muzzlesmoke;
             g.clipShellLeft = &part(r, "ShellLeft");
             g.clipShellRight = &part(r, "ShellRight");
-            g.reload2Anim = {"thumper_reload_single"};
+            g.reload2Anim = gunClip(r, "thumper_reload_single");
             g.currentammo = 2;
         });
         t.run(FirearmRig::kReady);
@@ -429,9 +418,8 @@ TEST(Members, ABattleRifleFiresItsOwnGrenadeOnlyWhileGrenadesAreLeft) {
         FirearmRig r{t};
         r.rig.prefs.Bomb(5);
         auto& rifle = r.arm<AutoShooter>([&](AutoShooter& a) {
-            addClips(r, {"rifle_launch"});
             a.grenade = {"weapons/launcher_grenade"};
-            a.throwAnim = {"rifle_launch"};
+            a.throwAnim = gunClip(r, "rifle_launch");
             a.throwforce = 14;
             a.throwdelay = 0.05f;
         });
@@ -450,9 +438,8 @@ TEST(Members, ARaisedShieldHidesTheCrosshairAndCannotFire) {
     TestWorld t;
     FirearmRig r{t};
     auto& guard = r.arm<shield>([&](shield& s) {
-        addClips(r, {"shield_guard", "shield_unguard"});
-        s.guardAnim = {"shield_guard"};
-        s.unguardAnim = {"shield_unguard"};
+        s.guardAnim = gunClip(r, "shield_guard");
+        s.unguardAnim = gunClip(r, "shield_unguard");
     });
     t.run(FirearmRig::kReady);
     EXPECT_TRUE(r.rig.selector->AIM->activeSelf());

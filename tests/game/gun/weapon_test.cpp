@@ -258,8 +258,7 @@ TEST_F(Switching, CarriesTheMagazineCountOverToTheNextGun) {
     EXPECT_TRUE(rig.t.log().contains("Sucessfuly Update"));
 }
 
-TEST_F(Switching, AnEmptyListOrAGunWithoutAWeaponIsOneErrorAndNoSwitch) {
-    eng::SceneObject& plain = rig.t.object("Plank");
+TEST(WeaponSwitching, AnEmptyListOrAGunWithoutAWeaponIsOneErrorAndNoSwitch) {
     for (bool empty : {true, false}) {
         SCOPED_TRACE(empty);
         GunRig other;
@@ -274,7 +273,6 @@ TEST_F(Switching, AnEmptyListOrAGunWithoutAWeaponIsOneErrorAndNoSwitch) {
         EXPECT_TRUE(only.object().activeSelf());
         EXPECT_EQ(s.index, 0);
     }
-    (void)plain;
 }
 
 TEST(ReloadKeyButton, StoresTheNextKeyPressedAtOnceAndEscapeKeepsTheOldOne) {
