@@ -260,11 +260,13 @@ void Firearm::refill() {
     }
 }
 
+bool Firearm::mayReload() { return !broken_ && !clipPlaying() && canreload && !isreloading; }
+
 void Firearm::reload() {
-    if (broken_ || clipPlaying() || !canreload || isreloading) return;
+    if (!mayReload()) return;
     float length = clipLength(reloadAnim);
     startSequence(reloading(length));
-    startSequence(clipShellHidden(length * 0.5f));
+    startSequence(clipShellHidden(length * refillShare()));
     playOn(*myAudioSource, reloadSound);
     myanimation->play(reloadAnim.name);
 }
@@ -291,11 +293,11 @@ void Firearm::loadClip() {
     clipLoaded();
 }
 
-eng::Sequence Firearm::reloading(float length, float refillShare) {
+eng::Sequence Firearm::reloading(float length) {
     beginReload();
-    co_await eng::wait(length * refillShare);
+    co_await eng::wait(length * refillShare());
     loadClip();
-    co_await eng::wait(length * (1 - refillShare));
+    co_await eng::wait(length * (1 - refillShare()));
     endReload();
 }
 
@@ -365,6 +367,10 @@ std::string ShellFirearm::missingReference() {
 
 void ShellFirearm::puff(const eng::Ref<eng::Transform>& smoke) {
     eng::Ref<eng::ParticleSystem>(smoke->getComponent<eng::ParticleSystem>())->emit(1);
+}
+
+void ShellFirearm::ejectSpent() {
+    for (int spent = currentammo; spent < clipSize; ++spent) startSequence(shellOut(shellejectdelay, shellPos));
 }
 
 eng::Sequence ShellFirearm::shellOut(float delay, eng::Ref<eng::Transform> from) {

@@ -117,8 +117,11 @@ protected:
     virtual void throwGrenade() { startSequence(grenadeInterlude()); }
     // The reload's refill step has just filled the clip.
     virtual void clipLoaded() {}
+    // How far into the reload clip the refill comes; the visible clip shows again then.
+    virtual float refillShare() const { return 0.5f; }
 
     bool clipPlaying();
+    bool mayReload();                      // not broken, no clip playing, allowed, and not reloading already
     bool pressed(const char* name) const;  // held, or its axis above 0.1
     void playOn(eng::AudioSource& source, const eng::SoundRef& sound);
     void playClip(const eng::ClipRef& clip, float clipSpeed = 1);
@@ -133,7 +136,7 @@ protected:
     void loadClip();  // the reload's refill: a full clip from the reserve, old rounds dropped
     void beginReload();
     void endReload();
-    eng::Sequence reloading(float length, float refillShare = 0.5f);
+    eng::Sequence reloading(float length);
     eng::Sequence muzzleFlash(eng::Ref<eng::Transform> flash);
     eng::Sequence grenadeInterlude();
     eng::Sequence clipShellHidden(float seconds);
@@ -231,6 +234,8 @@ protected:
     void emitSmoke() override { puff(muzzlesmoke); }
     void showClipShell(bool shown) override { clipShell->object().setActive(shown); }
     static void puff(const eng::Ref<eng::Transform>& smoke);
+    // A spent shell from each round fired since the clip was last full.
+    void ejectSpent();
     eng::Sequence shellOut(float delay, eng::Ref<eng::Transform> from);
 };
 

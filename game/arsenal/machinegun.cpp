@@ -53,12 +53,12 @@ void machinegun::fire() {
 void machinegun::discharge() { fireRays(firingMuzzle(), weaponfirer->projectilecount); }
 
 void machinegun::reload() {
-    if (broken() || clipPlaying() || !canreload || isreloading) return;
+    if (!mayReload()) return;
     const bool shortBelt = (currentammo >= 1 && currentammo <= 6) || ammo < 6;
     const eng::ClipRef& clip = shortBelt ? reload2Anim : reloadAnim;
     const float length = clipLength(clip);
-    startSequence(reloading(length, 0.35f));
-    startSequence(clipShellHidden(length * 0.35f));
+    startSequence(reloading(length));
+    startSequence(clipShellHidden(length * refillShare()));
     playOn(*myAudioSource, shortBelt ? reload2Sound : reloadSound);
     playClip(clip);
 }

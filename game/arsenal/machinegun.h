@@ -44,6 +44,7 @@ protected:
     const char* grenadeButton() const override { return "ThrowObject"; }
     void discharge() override;
     void beforeFrame() override;
+    float refillShare() const override { return 0.35f; }
 
 private:
     std::array<eng::Ref<eng::Transform>*, 8> belt();

@@ -49,7 +49,7 @@ std::string shotgun::missingReference() {
 }
 
 void shotgun::reload() {
-    if (broken() || clipPlaying() || firing() || !canreload || isreloading) return;
+    if (firing() || !mayReload()) return;
     startSequence(insertShells());
 }
 

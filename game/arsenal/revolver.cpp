@@ -40,7 +40,7 @@ void revolver::beforeFrame() {
 }
 
 void revolver::reload() {
-    if (broken() || clipPlaying() || !canreload || isreloading) return;
+    if (!mayReload()) return;
     startSequence(roundByRound());
 }
 
@@ -50,7 +50,7 @@ eng::Sequence revolver::roundByRound() {
     playClip(toreloadAnim, reloadspeed);
     const float opening = clipLength(toreloadAnim);
     co_await eng::wait(0.6f * opening);
-    for (int spent = currentammo; spent < clipSize; ++spent) startSequence(shellOut(shellejectdelay, shellPos));
+    ejectSpent();
     bulletactivator = currentammo;
     co_await eng::wait(0.4f * opening);
     while (currentammo < clipSize && ammo >= 1) {

@@ -30,11 +30,4 @@ void RPG::discharge() {
     eng::instantiate(projectile, projectilePos->position(), projectilePos->rotation());
 }
 
-void RPG::reload() {
-    if (broken() || clipPlaying() || !canreload || isreloading) return;
-    startSequence(reloading(clipLength(reloadAnim), 0.2f));
-    playOn(*myAudioSource, reloadSound);
-    myanimation->play(reloadAnim.name);
-}
-
 }  // namespace rotline

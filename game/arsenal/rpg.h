@@ -14,7 +14,6 @@ public:
     int ammoToReload = 0;
 
     void fire() override;
-    void reload() override;
 
     static void describe(eng::Describe<RPG>& d) {
         describeFirearm(d);
@@ -34,6 +33,7 @@ protected:
     void discharge() override;
     void emitSmoke() override;
     void clipLoaded() override { rocket->object().setActive(true); }
+    float refillShare() const override { return 0.2f; }
 };
 
 }  // namespace rotline

@@ -45,7 +45,7 @@ eng::Sequence sniper::fireSequence() {
 }
 
 void sniper::reload() {
-    if (broken() || clipPlaying() || firing_ || !canreload || isreloading) return;
+    if (firing_ || !mayReload()) return;
     const float length = clipLength(reloadAnim) / reloadspeed;
     startSequence(reloadSequence(length));
     startSequence(clipShellHidden(length * 0.5f));

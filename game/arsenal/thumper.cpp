@@ -24,8 +24,8 @@ void Thumper::beforeFrame() {
 }
 
 void Thumper::reload() {
-    if (broken() || clipPlaying() || !canreload || isreloading) return;
-    for (int spent = currentammo; spent < clipSize; ++spent) startSequence(shellOut(shellejectdelay, shellPos));
+    if (!mayReload()) return;
+    ejectSpent();
     const bool empty = currentammo == 0;
     playOn(*myAudioSource, empty ? reloadSound : reload2Sound);
     playClip(empty ? reloadAnim : reload2Anim, ReloadSpeed);
