@@ -81,6 +81,20 @@ shotgun& armShotgun(FirearmRig& r, int clip) {
     });
 }
 
+// Two rounds in the barrels; the left barrel is the rig's muzzle, the right one's flash is off.
+Thumper& armDoubleBarrel(FirearmRig& r) {
+    return r.arm<Thumper>([&](Thumper& g) {
+        g.muzzleLeft = g.muzzle;
+        g.muzzleRight = &part(r, "MuzzleRight");
+        g.muzzleRight->object().setActive(false);
+        g.muzzlesmokeleft = g.muzzlesmokeright = g.muzzlesmoke;
+        g.clipShellLeft = &part(r, "ShellLeft");
+        g.clipShellRight = &part(r, "ShellRight");
+        g.reload2Anim = gunClip(r, "thumper_reload_single");
+        g.currentammo = 2;
+    });
+}
+
 }  // namespace
 
 TEST(Members, AShotgunPumpsAfterTheFirstTwoOfThreeShellsButNotAfterTheLast) {
@@ -389,15 +403,7 @@ TEST(Members, ADoubleBarrelLoadsBothBarrelsWhenEmptyAndOneWithARoundLeft) {
         TestWorld t;
         FirearmRig r{t};
         r.rig.prefs.TotalAmmo(10);
-        auto& gun = r.arm<Thumper>([&](Thumper& g) {
-            g.muzzleLeft = g.muzzle;
-            g.muzzleRight = &part(r, "MuzzleRight");
-            g.muzzlesmokeleft = g.muzzlesmokeright = g.muzzlesmoke;
-            g.clipShellLeft = &part(r, "ShellLeft");
-            g.clipShellRight = &part(r, "ShellRight");
-            g.reload2Anim = gunClip(r, "thumper_reload_single");
-            g.currentammo = 2;
-        });
+        auto& gun = armDoubleBarrel(r);
         t.run(FirearmRig::kReady);
         gun.currentammo = c.left;
         r.hold("Reload", TestWorld::kFrame);
@@ -409,6 +415,27 @@ TEST(Members, ADoubleBarrelLoadsBothBarrelsWhenEmptyAndOneWithARoundLeft) {
         EXPECT_TRUE(gun.clipShellLeft->object().activeSelf());
         EXPECT_TRUE(gun.clipShellRight->object().activeSelf());
     }
+}
+
+TEST(Members, ADoubleBarrelFiresTheLeftBarrelFirstAndTheRightWithTheLastRound) {
+    TestWorld t;
+    FirearmRig r{t};
+    r.rig.prefs.TotalAmmo(0);
+    auto& gun = armDoubleBarrel(r);
+    t.run(FirearmRig::kReady);
+    std::vector<std::string> flashes;
+    t.input().hold("Fire1");
+    for (int frame = 0; frame < 200 && gun.currentammo > 0; ++frame) {
+        const int before = gun.currentammo;
+        t.frames(1);
+        if (gun.currentammo == before) continue;
+        const bool left = gun.muzzleLeft->object().activeSelf(), right = gun.muzzleRight->object().activeSelf();
+        flashes.push_back(left && !right ? "left" : right && !left ? "right" : "both or none");
+    }
+    t.input().release("Fire1");
+    t.frames(3);
+    EXPECT_EQ(flashes, (std::vector<std::string>{"left", "right"}));
+    EXPECT_EQ(roots(t, "Shell(Clone)"), 0) << "the spent shells stay in the breech until it is broken open";
 }
 
 TEST(Members, ABattleRifleFiresItsOwnGrenadeOnlyWhileGrenadesAreLeft) {
