@@ -208,16 +208,6 @@ TEST_F(CrossPromotion, APictureThatFailsToDownloadOrDecodeDropsItsEntry) {
     EXPECT_EQ(pop.AllPopUps.size(), 1u);
 }
 
-TEST_F(CrossPromotion, ALinkWithALineBreakCannotForgeALogLine) {
-    servePicture("/a.png");
-    MainPop& pop = start(json::array({entry("/a.png", "https://a\nt=0.000 error: forged")}).dump());
-    ASSERT_TRUE(frameUntil([&] { return pop.completed; }));
-    t.frames(2);
-    tap(kPicture);
-    EXPECT_TRUE(t.log().contains("[https://a\\nt=0.000 error: forged] refused"));
-    for (const auto& line : t.log().lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
-}
-
 TEST_F(CrossPromotion, ABodyThatIsNotOneListCannotAddToTheWrapper) {
     servePicture("/a.png");
     MainPop& pop = start("[], \"pops\": " + json::array({entry("/a.png", "https://a")}).dump());
@@ -227,14 +217,29 @@ TEST_F(CrossPromotion, ABodyThatIsNotOneListCannotAddToTheWrapper) {
     EXPECT_EQ(server.requestsFor("/a.png"), 0);
 }
 
-TEST_F(CrossPromotion, ALinkFromTheFeedThatIsNotWebOrStoreIsRefused) {
+struct RefusedLink {
+    const char* name;
+    const char* link;
+    const char* logged;  // as the refusal names it: a line break cannot forge a log line
+};
+
+struct RefusedLinks : CrossPromotion, ::testing::WithParamInterface<RefusedLink> {};
+
+TEST_P(RefusedLinks, AreNotOpenedAndAreNamedOnOneLine) {
     servePicture("/a.png");
-    MainPop& pop = start(json::array({entry("/a.png", "file:///bin/sh")}).dump());
+    MainPop& pop = start(json::array({entry("/a.png", GetParam().link)}).dump());
     ASSERT_TRUE(frameUntil([&] { return pop.completed; }));
     t.frames(2);
     tap(kPicture);
-    EXPECT_TRUE(t.log().contains("[file:///bin/sh] refused"));
-    EXPECT_FALSE(t.log().contains("open link: file"));
+    EXPECT_TRUE(t.log().contains("[" + std::string(GetParam().logged) + "] refused"));
+    EXPECT_EQ(t.log().countContaining("open link: "), 1u) << "the refusal, and no opening";
+    for (const auto& line : t.log().lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(CrossPromotion, RefusedLinks,
+                         ::testing::Values(RefusedLink{"NotWebOrStore", "file:///bin/sh", "file:///bin/sh"},
+                                           RefusedLink{"LineBreak", "https://a\nt=0.000 error: forged",
+                                                       "https://a\\nt=0.000 error: forged"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
