@@ -54,6 +54,7 @@ std::string Firearm::missingReference() {
 
 void Firearm::onEnable() {
     isreloading = false;
+    firing_ = false;
     // A flash cut short when the weapon was put away must not greet the player later.
     if (muzzle) muzzle->object().setActive(false);
 }

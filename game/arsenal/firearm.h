@@ -142,6 +142,10 @@ protected:
     eng::Sequence clipShellHidden(float seconds);
     bool broken() const { return broken_; }
 
+    // A member's timed fire sequence (its pump or bolt) is still running; one cut short by
+    // putting the weapon away is over.
+    bool firing_ = false;
+
 private:
     void zoom();
     void ammunitionStep();

@@ -4,11 +4,6 @@
 
 namespace rotline {
 
-void blaster::onEnable() {
-    genericShooter::onEnable();
-    firing_ = false;  // a pump cut short by putting the weapon away
-}
-
 std::string blaster::missingReference() {
     std::string missing = genericShooter::missingReference();
     if (missing.empty() && getComponent<eng::Animation>()->length(pumpAnim.name) <= 0) return "pumpAnim";
@@ -49,7 +44,7 @@ std::string shotgun::missingReference() {
 }
 
 void shotgun::reload() {
-    if (firing() || !mayReload()) return;
+    if (firing_ || !mayReload()) return;
     startSequence(insertShells());
 }
 

@@ -10,7 +10,6 @@ public:
     eng::ClipRef pumpAnim;
     eng::SoundRef pumpSound;
 
-    void onEnable() override;
     void fire() override;
 
     static void describe(eng::Describe<blaster>& d) { describePump(d); }
@@ -25,12 +24,9 @@ protected:
     std::string missingReference() override;
     // Whether the pump follows a shot fired with `before` shells in the clip.
     virtual bool pumpsAfter(int /*before*/) const { return true; }
-    bool firing() const { return firing_; }
 
 private:
     eng::Sequence fireSequence();
-
-    bool firing_ = false;
 };
 
 // A pump shotgun loaded shell by shell; its last shell is fired without a pump.

@@ -2,11 +2,6 @@
 
 namespace rotline {
 
-void sniper::onEnable() {
-    genericShooter::onEnable();
-    firing_ = false;
-}
-
 std::string sniper::missingReference() {
     std::string missing = genericShooter::missingReference();
     if (missing.empty() && getComponent<eng::Animation>()->length(ejectshellAnim.name) <= 0) return "ejectshellAnim";

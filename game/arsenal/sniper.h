@@ -11,7 +11,6 @@ public:
     eng::ClipRef ejectshellAnim;
     int ammoToReload = 0;
 
-    void onEnable() override;
     void fire() override;
     void reload() override;
 
@@ -30,8 +29,6 @@ private:
     eng::Sequence fireSequence();
     eng::Sequence reloadSequence(float length);
     void workBolt();
-
-    bool firing_ = false;
 };
 
 }  // namespace rotline
