@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/app/app_focus.h"
+
 namespace eng {
 
 Window::~Window() { close(); }
@@ -70,6 +72,7 @@ void Window::beforeFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested_ = true;
+        if (std::optional<bool> focused = focusAfter(event)) world_.service<AppFocus>().setFocused(*focused);
         for (const Listener& l : listeners_) l(event);
     }
 }

@@ -108,8 +108,9 @@ double Audio::position(VoiceId id) const {
 }
 
 void Audio::beforeFrame() {
-    if (AudioListener* l = listener_.get()) output_->setListener(l->transform().position(), l->transform().rotation(), volume_);
-    else output_->setListener({}, {}, volume_);
+    const float gain = muted_ ? 0 : volume_;
+    if (AudioListener* l = listener_.get()) output_->setListener(l->transform().position(), l->transform().rotation(), gain);
+    else output_->setListener({}, {}, gain);
     const double dt = world_.clock().unscaledDeltaTime();
     std::erase_if(voices_, [&](Voice& v) {
         if (v.owned && !v.owner) {  // its source is gone

@@ -28,6 +28,9 @@ public:
     bool paused() const { return paused_; }
     void setVolume(float volume) { volume_ = volume; }
     float volume() const { return volume_; }
+    // Silence that leaves the volume as the player set it (the game in the background).
+    void setMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
 
     // A sound heard once at a point of the world, belonging to no source.
     void playClipAtPoint(const SoundRef& clip, Vec3 point, float volume = 1);
@@ -70,6 +73,7 @@ private:
     Ref<AudioListener> listener_;
     bool paused_ = false;
     float volume_ = 1;
+    bool muted_ = false;
 };
 
 }  // namespace eng

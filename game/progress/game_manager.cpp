@@ -1,5 +1,6 @@
 #include "game/progress/game_manager.h"
 
+#include "engine/app/app_focus.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
@@ -29,10 +30,21 @@ void GameManager::onCreate() { instance = eng::Ref<GameManager>(this); }
 void GameManager::onStart() {
     eng::Time::setTimeScale(1);
     pauseSound(false);
+    focusLosses_ = eng::World::current().service<eng::AppFocus>().losses();
     pnPleaseWait->setActive(false);
     if (!levelManager) levelManager = LevelManager::instance;
     if (auto* ads = adsToShow()) ads->ShowIntersital();
     textcash->text = std::to_string(Preferences::Instance().Cash());
+}
+
+// A level in play pauses itself when the game loses the player (another window, the
+// phone's home button), and waits on its pause panel for them to resume.
+void GameManager::onFrame() {
+    const int losses = eng::World::current().service<eng::AppFocus>().losses();
+    if (losses == focusLosses_) return;
+    focusLosses_ = losses;
+    const bool inPlay = !isCompleted && !isOver && pnGamePlay->activeInHierarchy() && eng::Time::timeScale() > 0;
+    if (inPlay) btn_pause();
 }
 
 void GameManager::btn_pause() {

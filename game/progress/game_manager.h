@@ -27,6 +27,7 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    void onFrame() override;
 
     void btn_pause();
     void btn_resume();
@@ -76,6 +77,8 @@ private:
     void leaveForLoading();
     // The player's weapon selector, when a player is in the level, gets the video's ammunition.
     void pickRewardedAmmo(int amount);
+
+    int focusLosses_ = 0;
 };
 
 }  // namespace rotline

@@ -1,15 +1,17 @@
-// The keyboard pause menu of a level as the player goes through it: every entry leads
+// The pause menus of a level as the player goes through them: every entry leads
 // where its name says and back again, and leaving the level never strands the player.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/app/app_focus.h"
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_taps.h"
+#include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
 #include "support/test_world.h"
 
@@ -114,4 +116,41 @@ TEST(PauseMenu, QuittingTheLevelLeadsToARunningSceneWithAWayBackToTheMenu) {
     p.t.run(1);
     EXPECT_EQ(eng::Scenes::activeName(), "MainMenu");
     EXPECT_EQ(p.t.log().count(eng::LogLevel::Error), 0u);
+}
+
+// Another window taking the focus (or a phone's home button) mid-fight: the level stops
+// on its pause panel, muted, and waits there for the player, whatever the focus does next.
+TEST(FocusLoss, PausesALevelInPlayUntilThePlayerResumes) {
+    TestWorld t;
+    Preferences::Instance().Level(1);
+    ASSERT_TRUE(eng::Scenes::loadNow("GamePlay"));
+    t.run(1.5);
+    ASSERT_TRUE(eng::ui::tapButton(t.world(), "op:btnCloseBriefing"));
+    t.frames(2);
+    GameManager& game = *GameManager::instance;
+    auto shown = [&](const char* path) { return t.world().find(path)->activeInHierarchy(); };
+    eng::AppFocus& focus = t.world().service<eng::AppFocus>();
+    focus.setFocused(false);
+    t.frames(1);
+    EXPECT_EQ(eng::Time::timeScale(), 0);
+    EXPECT_TRUE(game.pnPause->activeInHierarchy());
+    EXPECT_FALSE(game.pnGamePlay->activeInHierarchy());
+    EXPECT_TRUE(eng::Audio::current().paused());
+    EXPECT_TRUE(eng::Audio::current().muted());
+    focus.setFocused(true);
+    t.frames(2);
+    EXPECT_EQ(eng::Time::timeScale(), 0) << "back in focus, the level still waits";
+    EXPECT_FALSE(eng::Audio::current().muted());
+    ASSERT_TRUE(eng::ui::tapButton(t.world(), "op:btn_resume"));
+    t.frames(1);
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_FALSE(eng::Audio::current().paused());
+    // Already paused from the keyboard, a loss leaves the keyboard's menu as it is.
+    t.input().tapKey(eng::Key::Escape);
+    t.frames(2);
+    ASSERT_TRUE(shown("/Canvas/pauseMenu"));
+    focus.setFocused(false);
+    t.frames(1);
+    EXPECT_FALSE(game.pnPause->activeInHierarchy());
+    EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
