@@ -32,11 +32,16 @@ float Input::axisRaw(std::string_view name) const {
 }
 
 bool Input::button(std::string_view name) const { return holds(now_.buttons, name); }
-bool Input::buttonDown(std::string_view name) const { return holds(now_.buttons, name) && !holds(before_.buttons, name); }
+// Held before and now, yet pressed again in between: a second tap.
+bool Input::buttonDown(std::string_view name) const {
+    return holds(now_.buttons, name) && (!holds(before_.buttons, name) || holds(now_.buttonsPressed, name));
+}
 bool Input::buttonUp(std::string_view name) const { return !holds(now_.buttons, name) && holds(before_.buttons, name); }
 
 bool Input::key(Key key) const { return holds(now_.keys, key); }
-bool Input::keyDown(Key key) const { return holds(now_.keys, key) && !holds(before_.keys, key); }
+bool Input::keyDown(Key key) const {
+    return holds(now_.keys, key) && (!holds(before_.keys, key) || holds(now_.keysPressed, key));
+}
 bool Input::keyUp(Key key) const { return !holds(now_.keys, key) && holds(before_.keys, key); }
 
 std::optional<Key> Input::anyKeyDown() const {
@@ -50,7 +55,9 @@ bool Input::pointerHeld(const InputState& state, int button) {
 }
 
 bool Input::pointer(int button) const { return pointerHeld(now_, button); }
-bool Input::pointerDown(int button) const { return pointerHeld(now_, button) && !pointerHeld(before_, button); }
+bool Input::pointerDown(int button) const {
+    return pointerHeld(now_, button) && (!pointerHeld(before_, button) || now_.pointerPressed[button]);
+}
 bool Input::pointerUp(int button) const { return !pointerHeld(now_, button) && pointerHeld(before_, button); }
 
 void Input::addSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
@@ -69,6 +76,12 @@ void Input::beforeFrame() {
         // Bots are game code; one that throws reads as holding nothing this frame.
         if (guard(nullptr, "input source", [&] { source->sample(sampled, realTime); })) now_.merge(sampled);
     }
+    // A press reads as held for the frame it is reported in, so a tap shorter than a
+    // frame goes down now and up the next frame, like the shortest press a frame can see.
+    now_.buttons.insert(now_.buttonsPressed.begin(), now_.buttonsPressed.end());
+    now_.keys.insert(now_.keysPressed.begin(), now_.keysPressed.end());
+    for (int i = 0; i < InputState::kPointerButtons; ++i)
+        now_.pointerButtons[i] = now_.pointerButtons[i] || now_.pointerPressed[i];
     if (now_.pointerPosition) pointerPosition_ = *now_.pointerPosition;
     smoothAxes(world_.clock().unscaledDeltaTime());
 }

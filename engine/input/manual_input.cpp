@@ -10,10 +10,14 @@ void ManualInput::setPointerButton(int button, bool held) {
     if (button >= 0 && button < InputState::kPointerButtons) held_.pointerButtons[button] = held;
 }
 
+void ManualInput::tapPointer(int button) {
+    if (button >= 0 && button < InputState::kPointerButtons) tapped_.pointerPressed[button] = true;
+}
+
 void ManualInput::sample(InputState& state, double) {
     state.merge(held_);
-    state.keys.insert(tapped_.begin(), tapped_.end());
-    tapped_.clear();
+    state.merge(tapped_);
+    tapped_ = {};
 }
 
 }  // namespace eng

@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,8 +12,10 @@ public:
     void hold(std::string button) { held_.buttons.insert(std::move(button)); }
     void release(std::string_view button);
     void setAxis(std::string axis, float value) { held_.axes[std::move(axis)] = value; }
-    // Held for exactly the next sampled frame.
-    void tapKey(Key key) { tapped_.insert(key); }
+    // Pressed and released again before the next sample: the input layer sees it for one frame.
+    void tapKey(Key key) { tapped_.keysPressed.insert(key); }
+    void tapButton(std::string button) { tapped_.buttonsPressed.insert(std::move(button)); }
+    void tapPointer(int button = 0);
     void holdKey(Key key) { held_.keys.insert(key); }
     void releaseKey(Key key) { held_.keys.erase(key); }
     void movePointer(Vec2 position) { held_.pointerPosition = position; }
@@ -27,7 +28,7 @@ private:
     void setPointerButton(int button, bool held);
 
     InputState held_;
-    std::set<Key> tapped_;
+    InputState tapped_;
 };
 
 }  // namespace eng

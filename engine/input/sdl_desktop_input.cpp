@@ -90,7 +90,11 @@ void SdlDesktopInput::releaseEverything() {
 void SdlDesktopInput::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: setKey(e.key.keysym.sym, e.type == SDL_KEYDOWN); break;
+        case SDL_KEYUP:
+            // Held keys repeat their down events; only the first is a press.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) pressedKeys_.insert(e.key.keysym.sym);
+            setKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+            break;
         case SDL_MOUSEMOTION:
             pointer_ = Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             motion_ = motion_ + Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
@@ -102,7 +106,10 @@ void SdlDesktopInput::handleEvent(const SDL_Event& e) {
                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                      : -1;
-            if (index >= 0) mouseButtons_[index] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (index >= 0) {
+                mouseButtons_[index] = e.type == SDL_MOUSEBUTTONDOWN;
+                pressedMouseButtons_[index] = pressedMouseButtons_[index] || mouseButtons_[index];
+            }
             pointer_ = Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             break;
         }
@@ -122,8 +129,12 @@ void SdlDesktopInput::handleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) padButtons_.insert(button);
-            else padButtons_.erase(button);
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                padButtons_.insert(button);
+                pressedPadButtons_.insert(button);
+            } else {
+                padButtons_.erase(button);
+            }
             break;
         }
         case SDL_CONTROLLERAXISMOTION:
@@ -137,22 +148,35 @@ void SdlDesktopInput::handleEvent(const SDL_Event& e) {
     }
 }
 
+void SdlDesktopInput::report(const std::set<SDL_Keycode>& keys, const std::set<SDL_GameControllerButton>& padButtons,
+                             const std::array<bool, InputState::kPointerButtons>& mouse, std::set<Key>& outKeys,
+                             InputState::Buttons& outButtons) {
+    for (SDL_Keycode k : keys)
+        if (auto key = keyOf(k)) outKeys.insert(*key);
+    for (const KeyButton& b : kKeyButtons)
+        if (keys.count(b.key)) outButtons.insert(b.button);
+    for (const PadButton& b : kPadButtons)
+        if (padButtons.count(b.pad)) outButtons.insert(b.button);
+    if (padButtons.count(SDL_CONTROLLER_BUTTON_START)) outKeys.insert(Key::Escape);
+    if (mouse[0]) outButtons.insert("Fire1");
+    if (mouse[1]) outButtons.insert("Aim");
+}
+
 void SdlDesktopInput::sample(InputState& state, double) {
     applyCursor();
-    for (SDL_Keycode k : keys_)
-        if (auto key = keyOf(k)) state.keys.insert(*key);
-    for (const KeyButton& b : kKeyButtons)
-        if (keys_.count(b.key)) state.buttons.insert(b.button);
-    for (const PadButton& b : kPadButtons)
-        if (padButtons_.count(b.pad)) state.buttons.insert(b.button);
-    if (padButtons_.count(SDL_CONTROLLER_BUTTON_START)) state.keys.insert(Key::Escape);
+    report(keys_, padButtons_, mouseButtons_, state.keys, state.buttons);
+    report(pressedKeys_, pressedPadButtons_, pressedMouseButtons_, state.keysPressed, state.buttonsPressed);
+    state.pointerButtons = mouseButtons_;
+    state.pointerPressed = pressedMouseButtons_;
+    pressedKeys_.clear();
+    pressedPadButtons_.clear();
+    pressedMouseButtons_ = {};
     auto pad = [&](SDL_GameControllerAxis a) {
         auto it = padAxes_.find(a);
         return it == padAxes_.end() ? 0.0f : it->second;
     };
-    if (mouseButtons_[0] || pad(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerHeld) state.buttons.insert("Fire1");
-    if (mouseButtons_[1] || pad(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerHeld) state.buttons.insert("Aim");
-    state.pointerButtons = mouseButtons_;
+    if (pad(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerHeld) state.buttons.insert("Fire1");
+    if (pad(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerHeld) state.buttons.insert("Aim");
     state.pointerPosition = pointer_;
 
     auto held = [&](SDL_Keycode a, SDL_Keycode b) { return keys_.count(a) || keys_.count(b) ? 1.0f : 0.0f; };

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard, mouse and gamepad through SDL, read as the game's named axes and buttons.
-// The window forwards every SDL event to handleEvent; sample() reports what is held
-// and the mouse motion since the last frame.
+// The window forwards every SDL event to handleEvent; sample() reports what is held,
+// what went down since the last frame (a tap between two frames counts), and the
+// mouse motion since then.
 //
 // Default map: WASD or the arrows move ("Horizontal", "Vertical"), the mouse looks
 // ("Mouse X", "Mouse Y"); left button "Fire1", right button "Aim"; Shift "Fire2" (run),
@@ -42,10 +43,15 @@ private:
     void setKey(SDL_Keycode key, bool down);
     void releaseEverything();
     void applyCursor();
+    // Keys, pad buttons and mouse buttons as the game's keys and named buttons.
+    static void report(const std::set<SDL_Keycode>& keys, const std::set<SDL_GameControllerButton>& padButtons,
+                       const std::array<bool, InputState::kPointerButtons>& mouse, std::set<Key>& outKeys,
+                       InputState::Buttons& outButtons);
 
     Input& input_;
-    std::set<SDL_Keycode> keys_;
-    std::set<SDL_GameControllerButton> padButtons_;
+    std::set<SDL_Keycode> keys_, pressedKeys_;
+    std::set<SDL_GameControllerButton> padButtons_, pressedPadButtons_;
+    std::array<bool, InputState::kPointerButtons> pressedMouseButtons_{};
     std::map<SDL_GameControllerAxis, float> padAxes_;  // -1..1
     std::array<bool, InputState::kPointerButtons> mouseButtons_{};
     std::optional<Vec2> pointer_;

@@ -85,8 +85,11 @@ void PointerRouter::beforeFrame() {
     const Input* input = world_.findService<Input>();
     if (!input) return;
     Vec2 at = input->pointerPosition();
-    if (input->pointerDown()) press(0, at);
-    else if (input->pointer()) drag(0, at);
+    if (input->pointerDown()) {
+        // Down again with no up seen: the finger lifted between two frames, so the first tap ends first.
+        if (held_.count(0)) release(0, at);
+        press(0, at);
+    } else if (input->pointer()) drag(0, at);
     if (input->pointerUp()) release(0, at);
     // Taps by name (from input scripts) are part of the story a headless run prints.
     for (const std::string& target : input->taps())

@@ -50,10 +50,16 @@ void TouchSource::sample(InputState& state, double) {
         put(p->horizontalAxis, d.x);
         put(p->verticalAxis, d.y);
     }
-    for (const TouchButton* b : EnabledList<TouchButton>::in(world_)) {
-        if (!b->held) continue;
-        state.buttons.insert(b->button);
-        if (auto key = keyFromName(b->key)) state.keys.insert(*key);
+    for (TouchButton* b : EnabledList<TouchButton>::in(world_)) {
+        const auto key = keyFromName(b->key);
+        if (b->held) {
+            state.buttons.insert(b->button);
+            if (key) state.keys.insert(*key);
+        }
+        if (b->takePress()) {
+            state.buttonsPressed.insert(b->button);
+            if (key) state.keysPressed.insert(*key);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // the input layer under the game's axis and button names, so a touch player and a mouse
 // player drive the same code.
 #include <string>
+#include <utility>
 
 #include "engine/core/describe.h"
 #include "engine/core/enabled_list.h"
@@ -76,15 +77,20 @@ public:
     bool held = false;
 
     bool takesPointer() const override { return isActiveAndEnabled(); }
-    void pointerDown(const PointerEvent&) override { held = true; }
+    void pointerDown(const PointerEvent&) override { held = pressed_ = true; }
     void pointerUp(const PointerEvent&, bool) override { held = false; }
     void onEnable() override { EnabledList<TouchButton>::add(*this); }
     void onDisable() override {
         held = false;
         EnabledList<TouchButton>::remove(*this);
     }
+    // Whether it was pressed since the last call: two taps in two frames are two presses.
+    bool takePress() { return std::exchange(pressed_, false); }
 
     static void describe(Describe<TouchButton>& d) { d.field("button", &TouchButton::button).field("key", &TouchButton::key); }
+
+private:
+    bool pressed_ = false;
 };
 
 // Whether the player is using touch: on with --touch or the first finger.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/input.h"
 #include "engine/input/sdl_desktop_input.h"
 #include "support/test_world.h"
@@ -174,4 +176,49 @@ TEST_F(DesktopInput, ReleasesEverythingWhenTheWindowLosesFocus) {
     t.frames(1);
     EXPECT_EQ(input.axisRaw("Vertical"), 0);
     EXPECT_TRUE(input.buttonUp("Fire1"));
+}
+
+TEST_F(DesktopInput, ATapShorterThanAFrameGoesDownOnceAndTwoTapsInTwoFramesTwice) {
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+        std::function<bool()> wentDown;
+    };
+    const Case cases[] = {
+        {"Escape", keyEvent(SDLK_ESCAPE, true), keyEvent(SDLK_ESCAPE, false), [&] { return input.keyDown(eng::Key::Escape); }},
+        {"C as Crouch", keyEvent(SDLK_c, true), keyEvent(SDLK_c, false), [&] { return input.buttonDown("Crouch"); }},
+        {"left click as Fire1", mouseButton(SDL_BUTTON_LEFT, true), mouseButton(SDL_BUTTON_LEFT, false),
+         [&] { return input.buttonDown("Fire1") && input.pointerDown(0); }},
+        {"pad A as Jump", padButton(SDL_CONTROLLER_BUTTON_A, true), padButton(SDL_CONTROLLER_BUTTON_A, false),
+         [&] { return input.buttonDown("Jump"); }},
+    };
+    for (const Case& c : cases) {
+        for (int taps : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + " tapped " + std::to_string(taps));
+            int downs = 0;
+            for (int frame = 0; frame < 4; ++frame) {
+                if (frame < taps) {
+                    send(c.down);
+                    send(c.up);
+                }
+                t.frames(1);
+                downs += c.wentDown();
+            }
+            EXPECT_EQ(downs, taps);
+        }
+    }
+}
+
+TEST_F(DesktopInput, AKeyHeldDownRepeatsNoPress) {
+    send(keyEvent(SDLK_c, true));
+    t.frames(1);
+    EXPECT_TRUE(input.buttonDown("Crouch"));
+    SDL_Event repeat = keyEvent(SDLK_c, true);
+    repeat.key.repeat = 1;
+    for (int i = 0; i < 3; ++i) {
+        send(repeat);
+        t.frames(1);
+        EXPECT_FALSE(input.buttonDown("Crouch"));
+        EXPECT_TRUE(input.button("Crouch"));
+    }
 }

@@ -110,3 +110,22 @@ TEST_F(TouchRig, AStickAndAButtonWorkTogetherWithTwoFingers) {
     EXPECT_NEAR(input.axisRaw("Horizontal"), 1, 1e-3);
     EXPECT_TRUE(input.button("Fire1"));
 }
+
+TEST_F(TouchRig, AFingerTapShorterThanAFrameIsOnePressAndTwoTapsInTwoFramesAreTwo) {
+    useTouch();
+    const eng::Vec2 at = centre("Crouch");
+    for (int taps : {1, 2}) {
+        SCOPED_TRACE(taps);
+        int downs = 0;
+        for (int frame = 0; frame < 6; ++frame) {
+            if (frame < taps) {
+                t.input().movePointer(at);
+                t.input().tapPointer();  // down and up again before the frame is sampled
+            }
+            t.frames(1);
+            downs += input.buttonDown("Crouch");
+        }
+        EXPECT_EQ(downs, taps);
+        EXPECT_FALSE(input.button("Crouch"));
+    }
+}

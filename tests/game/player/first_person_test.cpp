@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/input/sdl_desktop_input.h"
 #include "game/player/ladder.h"
 #include "player_rig.h"
 
@@ -74,6 +76,30 @@ TEST_F(FirstPerson, CrouchingUnderALowCeilingChangesNeitherPosture) {
         r.press("Crouch");
         fresh.run(0.5);
         EXPECT_EQ(r.pc->crouching, c.crouchedAfter) << "ceiling " << c.ceiling << " crouched " << c.crouchedBefore;
+    }
+}
+
+TEST_F(FirstPerson, CTappedBetweenTwoFramesCrouchesAndTappedInTwoFramesStandsUpAgain) {
+    for (int taps : {1, 2}) {
+        TestWorld fresh;
+        PlayerRig r{fresh};
+        eng::Input& input = fresh.world().service<eng::Input>();
+        auto desktop = std::make_unique<eng::SdlDesktopInput>(input);
+        eng::SdlDesktopInput& keyboard = *desktop;
+        input.addSource(std::move(desktop));
+        r.build();
+        fresh.run(0.5);
+        for (int i = 0; i < taps; ++i) {
+            SDL_Event key{};
+            key.key.keysym.sym = SDLK_c;
+            for (auto type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                key.type = type;
+                keyboard.handleEvent(key);  // a press of a few milliseconds, inside one frame
+            }
+            fresh.frames(1);
+        }
+        fresh.run(0.5);
+        EXPECT_EQ(r.pc->crouching, taps == 1) << taps << " taps";
     }
 }
 
