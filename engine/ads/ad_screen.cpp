@@ -15,7 +15,7 @@ void AdScreen::onFrame() {
     showCountdown();
     if (remaining > 0) return;
     if (rewarded) {
-        finish(true);
+        finish(!skipped);
     } else if (SceneObject* close = object().find("Close")) {
         close->getComponent<ui::Button>()->interactable = true;
     }

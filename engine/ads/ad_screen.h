@@ -14,7 +14,8 @@ class AdScreen : public Component {
 public:
     std::string unit;
     bool rewarded = false;
-    float remaining = 0;  // seconds of real time left in the countdown
+    float remaining = 0;   // seconds of real time left in the countdown
+    bool skipped = false;  // a rewarded video that ends with its countdown as if skipped
     Ref<Object> listener;
 
     void onFrame() override;
@@ -25,6 +26,7 @@ public:
         d.field("unit", &AdScreen::unit)
             .field("rewarded", &AdScreen::rewarded)
             .field("remaining", &AdScreen::remaining)
+            .field("skipped", &AdScreen::skipped)
             .op("btn_close", &AdScreen::btn_close)
             .op("btn_skip", &AdScreen::btn_skip);
     }

@@ -116,13 +116,15 @@ void LocalAdNetwork::openScreen(const std::string& unit, bool rewarded, const Re
     auto& screen = root.addComponent<AdScreen>();
     screen.unit = unit;
     screen.rewarded = rewarded;
-    screen.remaining = rewarded ? kRewardedSeconds : kInterstitialSeconds;
+    screen.skipped = rewarded && mode_ == AdMode::Skip;
+    screen.remaining = screen.skipped ? kSkipSeconds : rewarded ? kRewardedSeconds : kInterstitialSeconds;
     screen.listener = listener;
     label(uiChild(root, "Title", {0, 120}, {900, 80}), rewarded ? "Rewarded video" : "Advertisement", 56);
     label(uiChild(root, "Countdown", {0, 0}, {900, 60}), "", 32);
     if (rewarded) button(root, "Skip", "SKIP", screen, "btn_skip", true);
     else button(root, "Close", "CLOSE", screen, "btn_close", false);
     world_.keepAcrossLoads(root);
+    world_.bringToFront(root);
     screen_ = Ref<AdScreen>(&screen);
 }
 

@@ -3,6 +3,8 @@
 // engine draws itself. A load is filled a moment later; an interstitial is a card the
 // player closes once its countdown ends; a rewarded video is a countdown with a skip
 // button. Results arrive as listener calls on the main thread, in a later frame.
+// An ad on screen holds the game beneath it still, as on a phone, where a full-screen
+// ad sends the game to the background; only the ad's own screen runs.
 #include <array>
 #include <set>
 #include <string>
@@ -29,11 +31,13 @@ public:
     static constexpr double kFillSeconds = 0.5;       // real time from a load to its fill
     static constexpr float kInterstitialSeconds = 3;  // before the card can be closed
     static constexpr float kRewardedSeconds = 5;      // a rewarded video's length
+    static constexpr float kSkipSeconds = 1;          // in skip mode, when the video is closed
 
     explicit LocalAdNetwork(World& world) : world_(world) {}
 
     // fill: every load fills, every video plays; nofill: no load fills; fail-show:
-    // loads fill but no show starts; skip: every rewarded video ends skipped.
+    // loads fill but no show starts; skip: every rewarded video is closed a moment in,
+    // as by a player who skips it.
     void setMode(AdMode mode) { mode_ = mode; }
     AdMode mode() const { return mode_; }
 

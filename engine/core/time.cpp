@@ -4,12 +4,12 @@
 
 namespace eng {
 
-void Clock::beginFrame(double measuredReal) {
+void Clock::beginFrame(double measuredReal, bool suspended) {
     double real = deterministic() ? fixedFrame_ : measuredReal;
     if (real > kMaxFrame) real = kMaxFrame;
     if (real < 0) real = 0;
     unscaledDelta_ = static_cast<float>(real);
-    delta_ = static_cast<float>(real * timeScale_);
+    delta_ = suspended ? 0.0f : static_cast<float>(real * timeScale_);
     realTime_ += real;
     time_ += delta_;
     levelTime_ += delta_;

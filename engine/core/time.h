@@ -14,7 +14,8 @@ public:
     double fixedFrame() const { return fixedFrame_; }
 
     // Starts a frame that took `measuredReal` seconds of wall time (ignored when deterministic).
-    void beginFrame(double measuredReal);
+    // A suspended frame advances real time only: game time, level time and fixed steps stand still.
+    void beginFrame(double measuredReal, bool suspended = false);
     void resetLevelTime() { levelTime_ = 0; }
 
     double time() const { return time_; }

@@ -265,18 +265,27 @@ void World::destroyComponentNow(Component& component) {
 
 // ---- the frame ----------------------------------------------------------------------
 
+void World::bringToFront(SceneObject& object) { front_ = Ref<SceneObject>(&object); }
+
+bool World::suspended() const { return front_.get() != nullptr; }
+
+bool World::runsNow(const Component& c) const {
+    const SceneObject* front = front_.get();
+    return !front || &c.object_->transform().root() == &front->transform().root();
+}
+
 template <class F>
 void World::forEachStarted(const char* hook, F&& call) {
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) guard(c, hook, [&] { call(*c); });
+        if (c && c->live_ && c->started_ && runsNow(*c)) guard(c, hook, [&] { call(*c); });
     }
 }
 
 void World::runStarts() {
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && !c->started_) {
+        if (c && c->live_ && !c->started_ && runsNow(*c)) {
             c->started_ = true;
             guard(c, "onStart", [&] { c->onStart(); });
         }
@@ -290,7 +299,7 @@ void World::step() {
     if (firstFrame_ && !clock_.deterministic()) measured = 1.0 / 60.0;
     firstFrame_ = false;
     lastFrame_ = now;
-    clock_.beginFrame(measured);
+    clock_.beginFrame(measured, suspended());
 
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beforeFrame();
 
@@ -305,11 +314,11 @@ void World::step() {
 
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && !c->sequences_.empty() && c->object_->activeInHierarchy_) c->resumeSequences();
+        if (c && !c->sequences_.empty() && c->object_->activeInHierarchy_ && runsNow(*c)) c->resumeSequences();
     }
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && !c->delayedCalls_.empty()) c->runDueCalls();
+        if (c && !c->delayedCalls_.empty() && runsNow(*c)) c->runDueCalls();
     }
 
     forEachStarted("onLateFrame", [](Component& c) { c.onLateFrame(); });

@@ -68,6 +68,12 @@ public:
     // The object's root moves to the scene that survives loads.
     void keepAcrossLoads(SceneObject& object);
 
+    // While an object is in front, the world beneath it stands still, as a phone app does
+    // behind a full-screen ad: no fixed steps, no scaled time, and only the object's own
+    // tree runs its hooks. Real time goes on. Ends when the object is destroyed.
+    void bringToFront(SceneObject& object);
+    bool suspended() const;
+
     // Frames
     void step();
     void runFrames(std::uint64_t frames);
@@ -114,6 +120,7 @@ private:
     void destroyComponentNow(Component& component);
     void retireTree(SceneObject& object);
 
+    bool runsNow(const Component& c) const;
     template <class F>
     void forEachStarted(const char* hook, F&& call);
     void runStarts();
@@ -124,6 +131,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     Scene* persistent_ = nullptr;
+    Ref<SceneObject> front_;
     std::vector<Component*> components_;  // creation order; null where one has gone
     std::size_t tombstones_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;

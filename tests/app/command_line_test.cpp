@@ -223,6 +223,30 @@ TEST(CommandLine, TheWeaponIsEquippedBeforeTheFirstScene) {
     EXPECT_TRUE(minigunInHand);
 }
 
+TEST(CommandLine, InSkipModeTheMenusVideoIsClosedUnwatchedAndPaysNothing) {
+    struct Case {
+        const char* mode;
+        int ammo;  // after the first run's 200
+        const char* panel;
+    };
+    for (const Case& c : {Case{"fill", 300, "/Canvas/panel_tahnks"}, Case{"skip", 200, "/Canvas/panel_failed"}}) {
+        SCOPED_TRACE(c.mode);
+        testing_support::TempDir data;
+        auto script = data.path() / "video.json";
+        std::ofstream(script) << R"([{"t": 7, "click": "/Canvas/MainMenu/Video"}])";
+        auto dump = data.path() / "dump.json";
+        Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 14 --ads " + std::string(c.mode) + " --data-dir " +
+                              data.path().string() + " --input-script " + script.string() + " --dump " + dump.string());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(storedInt(data.path() / "settings.db", "totalammo"), c.ammo) << run.output;
+        bool panelShown = false;
+        for (auto& scene : readJson(dump)["scenes"])
+            for (auto& o : scene["objects"])
+                if (o["path"] == c.panel) panelShown = o["activeInHierarchy"];
+        EXPECT_TRUE(panelShown) << c.panel;
+    }
+}
+
 TEST(CommandLine, TheMenusExitDialogEndsTheRun) {
     testing_support::TempDir data;
     auto script = data.path() / "exit.json";

@@ -112,9 +112,7 @@ struct AdModes : RewardedVideo, ::testing::WithParamInterface<ModeCase> {
 
 TEST_P(AdModes, ShowTheFailurePanelAndPayNothingWhenTheVideoIsNotWatched) {
     tap("/Canvas/MainMenu/Video");
-    t.frames(1);
-    if (GetParam().mode == eng::AdMode::Skip) tap("op:btn_skip");
-    t.run(1);
+    t.run(eng::LocalAdNetwork::kSkipSeconds + 0.5);  // no tap: skip mode closes the video itself
     EXPECT_TRUE(t.log().contains(GetParam().logged));
     EXPECT_EQ(prefs.TotalAmmo(), 100);
     EXPECT_TRUE(shown("/Canvas/panel_failed"));
@@ -138,7 +136,7 @@ TEST_F(RewardedVideo, InterstitialsCloseOnlyAfterTheirCountdownAndReloadFiveSeco
     EXPECT_TRUE(tap("op:btn_close"));
     t.frames(1);
     EXPECT_FALSE(network.isShowing());
-    t.run(5.6 - eng::LocalAdNetwork::kInterstitialSeconds);
+    t.run(5.6);  // of game time, which stood still while the ad was up
     EXPECT_TRUE(network.isLoaded("Android_Interstitial"));
 }
 
