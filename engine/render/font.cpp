@@ -1,5 +1,6 @@
 #include "engine/render/font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +17,20 @@ namespace eng {
 
 namespace {
 
-constexpr int kAtlasWidth = 1024, kAtlasHeight = 1024;
+constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
+// Clear pixels round each glyph: text drawn at a quarter of the baked size samples the
+// atlas's third mip level, whose texels span four of these.
+constexpr int kPadding = 8;
+
+struct CodeRange {
+    std::uint32_t first, last;
+};
+constexpr CodeRange kRanges[] = {
+    {0x20, 0x7E},      // ASCII
+    {0xA0, 0xFF},      // Latin-1: accented letters, £ ¥ ¢, « »
+    {0x2000, 0x206F},  // general punctuation: … – — ‘ ’ “ ” •
+    {0x20A0, 0x20BF},  // currency signs: €
+};
 
 const char* fileOf(FontStyle style) {
     switch (style) {
@@ -56,11 +70,23 @@ bool Font::load(const std::string& file, const std::string& atlasName) {
     std::vector<unsigned char> data = readFont(file);
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return false;
+    std::vector<int> wanted;
+    for (const CodeRange& r : kRanges)
+        for (std::uint32_t cp = r.first; cp <= r.last; ++cp)
+            if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0) wanted.push_back(static_cast<int>(cp));
+
+    // Packed inside a clear border too: the texture repeats, so the edges meet.
     std::vector<unsigned char> coverage(kAtlasWidth * kAtlasHeight);
-    std::vector<stbtt_bakedchar> chars(kCount);
-    if (stbtt_BakeFontBitmap(data.data(), 0, kBakedSize, coverage.data(), kAtlasWidth, kAtlasHeight, kFirst, kCount,
-                             chars.data()) <= 0)
-        return false;  // the atlas is too small for the baked size
+    std::vector<stbtt_packedchar> chars(wanted.size());
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, coverage.data() + kPadding * kAtlasWidth + kPadding, kAtlasWidth - kPadding,
+                         kAtlasHeight - kPadding, kAtlasWidth, kPadding, nullptr))
+        return false;
+    stbtt_pack_range range{kBakedSize, 0, wanted.data(), static_cast<int>(wanted.size()), chars.data(), 0, 0};
+    const bool packed = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0;
+    stbtt_PackEnd(&pack);
+    if (!packed) return false;  // the atlas is too small for the baked size
+
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     float scale = stbtt_ScaleForPixelHeight(&info, kBakedSize);
@@ -76,8 +102,12 @@ bool Font::load(const std::string& file, const std::string& atlasName) {
     atlas_ = atlasName;
     atlasWidth_ = kAtlasWidth;
     atlasHeight_ = kAtlasHeight;
-    for (const auto& c : chars)
-        baked_.push_back({float(c.x0), float(c.y0), float(c.x1), float(c.y1), c.xoff, c.yoff, c.xadvance});
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const stbtt_packedchar& c = chars[i];
+        codepoints_.push_back(static_cast<std::uint32_t>(wanted[i]));
+        baked_.push_back({float(c.x0 + kPadding), float(c.y0 + kPadding), float(c.x1 + kPadding), float(c.y1 + kPadding), c.xoff,
+                          c.yoff, c.xadvance});
+    }
     return true;
 }
 
@@ -85,13 +115,20 @@ void Font::makeBoxes() {
     atlas_ = "white";
     ascent_ = kBakedSize * 0.8f;
     lineHeight_ = kBakedSize * 1.2f;
-    baked_.assign(kCount, Baked{0, 0, kBakedSize * 0.5f, kBakedSize * 0.7f, 2, -kBakedSize * 0.7f, kBakedSize * 0.6f});
-    baked_.front() = Baked{0, 0, 0, 0, 0, 0, kBakedSize * 0.6f};  // the space stays blank
+    codepoints_ = {' ', '?'};
+    baked_ = {Baked{0, 0, 0, 0, 0, 0, kBakedSize * 0.6f},  // the space stays blank
+              Baked{0, 0, kBakedSize * 0.5f, kBakedSize * 0.7f, 2, -kBakedSize * 0.7f, kBakedSize * 0.6f}};
+}
+
+const Font::Baked& Font::bakedFor(std::uint32_t codepoint) const {
+    auto it = std::lower_bound(codepoints_.begin(), codepoints_.end(), codepoint);
+    if (it != codepoints_.end() && *it == codepoint) return baked_[static_cast<std::size_t>(it - codepoints_.begin())];
+    if (codepoint != '?') return bakedFor('?');
+    return baked_.front();
 }
 
 GlyphQuad Font::glyph(std::uint32_t codepoint, float size) const {
-    if (codepoint < kFirst || codepoint >= kFirst + kCount) codepoint = '?';
-    const Baked& b = baked_[codepoint - kFirst];
+    const Baked& b = bakedFor(codepoint);
     float k = size / kBakedSize;
     float w = b.x1 - b.x0, h = b.y1 - b.y0;
     return {b.xoff * k,          b.yoff * k,         (b.xoff + w) * k,    (b.yoff + h) * k, b.x0 / atlasWidth_,

@@ -1,5 +1,8 @@
 #pragma once
-// DejaVu baked once into an atlas texture per style; sizes scale the baked glyphs.
+// DejaVu baked once into an atlas texture per style; sizes scale the baked glyphs. The
+// atlas holds ASCII, Latin-1, general punctuation ("…", dashes, quotes) and the currency
+// signs, each glyph apart from the next by enough clear pixels that the small mip levels
+// of the texture do not blend neighbours; anything else draws as "?".
 #include <array>
 #include <cstdint>
 #include <string>
@@ -32,12 +35,13 @@ private:
     struct Baked {
         float x0, y0, x1, y1, xoff, yoff, advance;
     };
-    static constexpr std::uint32_t kFirst = 32, kCount = 224;  // ASCII and Latin-1
 
     bool load(const std::string& file, const std::string& atlasName);
     void makeBoxes();
+    const Baked& bakedFor(std::uint32_t codepoint) const;
 
     std::string atlas_;
+    std::vector<std::uint32_t> codepoints_;  // ascending; baked_ holds their glyphs in the same order
     std::vector<Baked> baked_;
     float ascent_ = 0, lineHeight_ = 0;
     int atlasWidth_ = 1, atlasHeight_ = 1;
