@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
@@ -24,7 +25,13 @@ void LevelSelection::onStart() {
     srcBtnClick = addClickSource(*this);
     eng::Time::setTimeScale(1);
     pleaseWait->setActive(false);
-    auto open = static_cast<std::size_t>(std::max(Preferences::Instance().LevelUnlock(), 0));
+    Preferences& prefs = Preferences::Instance();
+    // The stored record may hold anything; level 1 is always open, so a player can always start.
+    if (prefs.LevelUnlock() < 1) {
+        eng::logWarn("level: [" + std::to_string(prefs.LevelUnlock()) + "] is no level to unlock up to, opening level 1");
+        prefs.LevelUnlock(1);
+    }
+    auto open = static_cast<std::size_t>(prefs.LevelUnlock());
     for (std::size_t j = 0; j < levels.size(); ++j) {
         eng::ui::Button& button = *levels[j];
         if (j < open) {

@@ -77,6 +77,26 @@ TEST_F(MenuTest, TheLevelGridOpensTheUnlockedLevelsAndLocksTheRest) {
     }
 }
 
+TEST_F(MenuTest, ASavedLevelUnlockBelowOneStillOpensLevelOneWithOneWarning) {
+    for (int stored : {0, -7}) {
+        SCOPED_TRACE(stored);
+        prefs.TotalAmmo(200);
+        prefs.LevelUnlock(stored);
+        const std::size_t warnings = t.log().count(eng::LogLevel::Warn);
+        loadMenu();
+        tap("/Canvas/MainMenu/Play");
+        tap("/Canvas/panel_weapons/Play");
+        t.frames(1);
+        EXPECT_FALSE(shown("/Canvas/panelLevel/Grid/Level1/lock"));
+        EXPECT_TRUE(shown("/Canvas/panelLevel/Grid/Level2/lock"));
+        EXPECT_EQ(t.log().count(eng::LogLevel::Warn), warnings + 1);
+        EXPECT_TRUE(t.log().contains("level: [" + std::to_string(stored) + "] is no level to unlock up to, opening level 1"));
+        EXPECT_EQ(prefs.LevelUnlock(), 1);
+        tapAndStep("/Canvas/panelLevel/Grid/Level1");
+        EXPECT_EQ(eng::Scenes::activeName(), "LoadingScene");
+    }
+}
+
 TEST_F(MenuTest, ALevelNeedsFiftyRoundsToStart) {
     for (int ammo : {49, 50}) {
         prefs.Level(1);
