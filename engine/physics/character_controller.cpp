@@ -134,6 +134,49 @@ bool CharacterController::restsOnARim(Vec3 capsuleCentre, const SweepHit& below,
            top.collider.get() != this && top.normal.y >= cosLimit;
 }
 
+float CharacterController::rise(Vec3& pos, float height, int& flags) {
+    SweepHit up = sweep(pos, {0, height, 0});
+    float climbed = up.hit ? std::max(0.0f, up.distance - skinWidth) : height;
+    if (up.hit) {
+        note(up);
+        flags |= CollidedAbove;
+    }
+    pos.y += climbed;
+    return climbed;
+}
+
+float CharacterController::horizontalProgress(Vec3 from, Vec3 to) { return Vec3{to.x - from.x, 0, to.z - from.z}.length(); }
+
+Vec3 CharacterController::walkAcross(Vec3 pos, Vec3 across, int& flags, float& stepped) {
+    stepped = 0;
+    const std::size_t before = hits_.size();
+    int flatFlags = flags;
+    Vec3 flat = slide(pos, across, flatFlags);
+    const float flatProgress = horizontalProgress(pos, flat);
+    // A step is tried only when something stops the walk. Lifting the head by a step on
+    // every move would run it into the edge of a ceiling the walk passes under, and
+    // whether the slide then got round the edge hung on the exact height of the ceiling.
+    if (!grounded_ || flatProgress >= across.length() - 1e-4f) {
+        flags = flatFlags;
+        return flat;
+    }
+    std::vector<SweepHit> flatHits(hits_.begin() + static_cast<std::ptrdiff_t>(before), hits_.end());
+    hits_.resize(before);
+    int stepFlags = flags;
+    Vec3 raised = pos;
+    float climbed = rise(raised, stepOffset, stepFlags);
+    Vec3 over = slide(raised, across, stepFlags);
+    if (horizontalProgress(pos, over) > flatProgress + 1e-3f) {
+        stepped = climbed;
+        flags = stepFlags;
+        return over;
+    }
+    hits_.resize(before);
+    hits_.insert(hits_.end(), flatHits.begin(), flatHits.end());
+    flags = flatFlags;
+    return flat;
+}
+
 int CharacterController::move(Vec3 motion) {
     if (!motion.finite()) {
         logError("physics: [" + object().path() + "] refused a move that is not a finite number");
@@ -147,21 +190,10 @@ int CharacterController::move(Vec3 motion) {
     Vec3 across{motion.x, 0, motion.z};
     float cosLimit = std::cos(slopeLimit * kDegToRad);
 
-    // Up: the rise of the move plus a step's height, so low ledges are walked onto.
-    float step = grounded_ && across.sqrLength() > 0 ? stepOffset : 0.0f;
-    float rise = std::max(motion.y, 0.0f) + step;
     Vec3 pos = start;
-    if (rise > 0) {
-        SweepHit up = sweep(pos, {0, rise, 0});
-        float climbed = up.hit ? std::max(0.0f, up.distance - skinWidth) : rise;
-        if (up.hit) {
-            note(up);
-            flags |= CollidedAbove;
-        }
-        pos.y += climbed;
-        step = std::min(step, climbed);
-    }
-    pos = slide(pos, across, flags);
+    if (motion.y > 0) rise(pos, motion.y, flags);
+    float step = 0;
+    if (across.sqrLength() > 0) pos = walkAcross(pos, across, flags, step);
 
     // Down: undo the step and fall by the move's drop; probe a skin further for ground.
     float drop = step + std::max(-motion.y, 0.0f);

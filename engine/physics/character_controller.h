@@ -49,6 +49,11 @@ private:
     SweepHit sweep(Vec3 from, Vec3 delta) const;
     Vec3 slide(Vec3 from, Vec3 delta, int& flags);
     bool restsOnARim(Vec3 capsuleCentre, const SweepHit& below, float cosLimit) const;
+    // Moves `pos` up by at most `height`; returns how far it went.
+    float rise(Vec3& pos, float height, int& flags);
+    // The horizontal part of a move, over a step when one is in the way; `stepped` is the height climbed.
+    Vec3 walkAcross(Vec3 pos, Vec3 across, int& flags, float& stepped);
+    static float horizontalProgress(Vec3 from, Vec3 to);
     void note(const SweepHit& hit);
     void placeAt(Vec3 capsuleCentre);
 

@@ -193,3 +193,31 @@ TEST(WalkerAtAKerb, StepsUpFromTheKerbsRimItCameToRestOn) {
         EXPECT_NEAR(p.transform().position().y, 0.15f, controller.skinWidth + 0.02f) << "from z " << startZ;
     }
 }
+
+TEST(WalkerUnderACeiling, PassesUnderEveryCeilingAboveItsHeadAndStopsAtOneBelow) {
+    // The player's capsule: 2 m tall, 0.4 m round, climbing 0.4 m steps.
+    for (float ceiling : {1.9f, 2.1f, 2.2f, 2.22f, 2.25f, 2.28f, 2.3f, 2.32f, 2.35f, 2.4f, 2.45f, 2.5f, 3.0f}) {
+        PhysicsScene s;
+        s.floor();
+        s.box("Ceiling", {0, ceiling + 0.25f, 6}, {10, 0.5f, 6});  // its underside at `ceiling`, from z = 3 on
+        eng::SceneObject& p = s.t.object("Player");
+        auto& cc = p.addComponent<eng::CharacterController>();
+        cc.center = {0, 1, 0};
+        cc.radius = 0.4f;
+        cc.stepOffset = 0.4f;
+        s.t.frames(1);
+        float fall = 0;
+        for (int i = 0; i < 100; ++i) {  // 2 s at 4 m/s
+            fall = cc.isGrounded() ? -1.0f : fall - 20 * 0.02f;
+            cc.move(Vec3{0, fall, 4} * 0.02f);
+            s.t.frames(1);
+        }
+        const Vec3 at = p.transform().position();
+        if (ceiling > 2) {
+            EXPECT_NEAR(at.z, 8, 0.05) << "ceiling at " << ceiling << " m";
+        } else {
+            EXPECT_LT(at.z, 3) << "ceiling at " << ceiling << " m";
+        }
+        EXPECT_NEAR(at.y, 0, cc.skinWidth + 0.01f) << "ceiling at " << ceiling << " m";
+    }
+}
