@@ -34,15 +34,20 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
     output_ = std::move(output);
     for (const Voice& v : voices_) {
         output_->start(v.id, *v.clip, v.settings, v.time);
-        if (v.paused || paused_) output_->setPaused(v.id, true);
+        if (v.paused || held()) output_->setPaused(v.id, true);
     }
 }
 
 void Audio::setPaused(bool paused) {
-    if (paused_ == paused) return;
+    const bool wasHeld = held();
     paused_ = paused;
+    holdVoices(wasHeld);
+}
+
+void Audio::holdVoices(bool wasHeld) {
+    if (held() == wasHeld) return;
     for (const Voice& v : voices_)
-        if (!v.paused) output_->setPaused(v.id, paused);
+        if (!v.paused) output_->setPaused(v.id, held());
 }
 
 void Audio::setListener(AudioListener& listener) { listener_ = &listener; }
@@ -63,7 +68,7 @@ VoiceId Audio::start(std::shared_ptr<const SoundClip> clip, const VoiceSettings&
     Voice v{id, std::move(clip), settings, Ref<AudioSource>(owner), owner != nullptr, oneShot, volumeScale};
     follow(v);
     output_->start(id, *v.clip, v.settings, 0);
-    if (paused_) output_->setPaused(id, true);
+    if (held()) output_->setPaused(id, true);
     voices_.push_back(std::move(v));
     return id;
 }
@@ -93,7 +98,7 @@ void Audio::setVoicePaused(VoiceId id, bool paused) {
     Voice* v = find(id);
     if (!v || v->paused == paused) return;
     v->paused = paused;
-    if (!paused_) output_->setPaused(id, paused);
+    if (!held()) output_->setPaused(id, paused);
 }
 
 bool Audio::voicePaused(VoiceId id) const {
@@ -108,6 +113,9 @@ double Audio::position(VoiceId id) const {
 }
 
 void Audio::beforeFrame() {
+    const bool wasHeld = held();
+    suspended_ = world_.suspended();
+    holdVoices(wasHeld);
     const float gain = muted_ ? 0 : volume_;
     if (AudioListener* l = listener_.get()) output_->setListener(l->transform().position(), l->transform().rotation(), gain);
     else output_->setListener({}, {}, gain);
@@ -121,7 +129,7 @@ void Audio::beforeFrame() {
             follow(v);
             output_->update(v.id, v.settings);
         }
-        if (v.paused || paused_) return false;
+        if (v.paused || held()) return false;
         v.time += dt * std::max(0.0f, v.settings.pitch);
         // Frame times are summed in float steps; a sound due to end this frame must not wait for the next.
         if (v.settings.loop || v.time + 1e-6 < v.clip->length()) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Every voice being heard, with its play position kept here (pitch included), and the
 // listener: its pause holds every voice, its volume scales them all. Voices advance on
-// unscaled time, so a time scale of 0 alone does not silence the game.
+// unscaled time, so a time scale of 0 alone does not silence the game; a world standing
+// still behind a full-screen ad holds them as the pause does.
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
         bool paused = false;
     };
 
+    bool held() const { return paused_ || suspended_; }
+    void holdVoices(bool wasHeld);
     const Voice* find(VoiceId id) const;
     void follow(Voice& v);  // takes the owner's current settings
     Voice* find(VoiceId id) { return const_cast<Voice*>(std::as_const(*this).find(id)); }
@@ -72,6 +75,7 @@ private:
     VoiceId nextId_ = 1;
     Ref<AudioListener> listener_;
     bool paused_ = false;
+    bool suspended_ = false;
     float volume_ = 1;
     bool muted_ = false;
 };

@@ -271,7 +271,7 @@ bool World::suspended() const { return front_.get() != nullptr; }
 
 bool World::runsNow(const Component& c) const {
     const SceneObject* front = front_.get();
-    return !front || &c.object_->transform().root() == &front->transform().root();
+    return !standingStill_ || !front || &c.object_->transform().root() == &front->transform().root();
 }
 
 template <class F>
@@ -299,7 +299,9 @@ void World::step() {
     if (firstFrame_ && !clock_.deterministic()) measured = 1.0 / 60.0;
     firstFrame_ = false;
     lastFrame_ = now;
-    clock_.beginFrame(measured, suspended());
+    // The frame that brings an object to the front ends as it began; the next stands still.
+    standingStill_ = suspended();
+    clock_.beginFrame(measured, standingStill_);
 
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beforeFrame();
 

@@ -132,6 +132,7 @@ private:
     Scene* active_ = nullptr;
     Scene* persistent_ = nullptr;
     Ref<SceneObject> front_;
+    bool standingStill_ = false;          // this frame
     std::vector<Component*> components_;  // creation order; null where one has gone
     std::size_t tombstones_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;

@@ -240,7 +240,8 @@ TEST(CommandLine, InSkipModeTheMenusVideoIsClosedUnwatchedAndPaysNothing) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(storedInt(data.path() / "settings.db", "totalammo"), c.ammo) << run.output;
         bool panelShown = false;
-        for (auto& scene : readJson(dump)["scenes"])
+        const nlohmann::json state = readJson(dump);
+        for (auto& scene : state["scenes"])
             for (auto& o : scene["objects"])
                 if (o["path"] == c.panel) panelShown = o["activeInHierarchy"];
         EXPECT_TRUE(panelShown) << c.panel;

@@ -5,6 +5,7 @@
 
 #include "engine/ads/ad_screen.h"
 #include "engine/ads/local_ad_network.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/time.h"
 #include "game/enemies/enemy_health.h"
@@ -39,11 +40,16 @@ TEST_F(AdOverALevel, TheLevelStandsStillUnderTheStartInterstitialAndGoesOnOnceIt
     ASSERT_FALSE(enemies.empty());
     const double time = eng::Time::time(), levelTime = eng::Time::levelTime();
     const float countdown = screen().remaining;
+    eng::AudioSource& groan = t.object("Groan").addComponent<eng::AudioSource>();
+    groan.clip.name = "footsteps_walk";
+    groan.loop = true;
+    groan.play();
 
     t.run(eng::LocalAdNetwork::kInterstitialSeconds + 0.1);
     EXPECT_EQ(eng::Time::time(), time);
     EXPECT_EQ(eng::Time::levelTime(), levelTime);
     EXPECT_EQ(enemyPositions(), enemies);
+    EXPECT_EQ(groan.time(), 0);                       // and no sound plays on
     EXPECT_LT(screen().remaining, countdown - 2.9f);  // the ad's own countdown ran on real time
     ASSERT_TRUE(tap("op:btn_close"));
     t.frames(1);
@@ -52,6 +58,7 @@ TEST_F(AdOverALevel, TheLevelStandsStillUnderTheStartInterstitialAndGoesOnOnceIt
     t.run(3);
     EXPECT_NEAR(eng::Time::time() - time, 3, 0.05);
     EXPECT_NE(enemyPositions(), enemies);
+    EXPECT_GT(groan.time(), 0);
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
 
