@@ -103,6 +103,21 @@ TEST_F(FirstPerson, CTappedBetweenTwoFramesCrouchesAndTappedInTwoFramesStandsUpA
     }
 }
 
+TEST_F(FirstPerson, WalksOnUnderCeilingsItsHeadClearsWhateverTheirHeight) {
+    for (float ceiling : {2.2f, 2.25f, 2.28f, 2.3f, 2.35f}) {
+        TestWorld fresh;
+        PlayerRig r{fresh};
+        r.box("Ceiling", {0, ceiling + 0.25f, 7}, {10, 0.5f, 8});  // its underside at `ceiling`, from z = 3 on
+        r.build();
+        auto& capsule = *r.player.getComponent<eng::CharacterController>();
+        capsule.setRadius(0.4f);  // as the shipped player
+        capsule.stepOffset = 0.4f;
+        fresh.input().setAxis("Vertical", 1);
+        fresh.run(2.5);
+        EXPECT_GT(r.player.transform().position().z, 7) << "ceiling at " << ceiling << " m";
+    }
+}
+
 TEST_F(FirstPerson, WithTheInventoryOpenThePlayerStillFallsButDoesNotWalk) {
     rig.build({0, 3, 0});
     rig.press("Inventory");
