@@ -19,6 +19,9 @@ constexpr int kSlideIterations = 4;
 // How the top beside a leaning contact is felt for: from a little past the contact and
 // above it, straight down.
 constexpr float kRimReach = 0.05f, kRimRise = 0.02f, kRimProbe = 0.06f;
+// A slide down a slope too steep to stand on keeps at least half its drop; one that
+// keeps less than this share of a drop of at least this length is held up.
+constexpr float kHeldShare = 0.1f, kHeldLeast = 1e-3f;
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btCollisionObject* self, btVector3 from, btVector3 to, std::uint32_t mask)
@@ -101,7 +104,7 @@ void CharacterController::note(const SweepHit& hit) {
     hits_.push_back(hit);
 }
 
-Vec3 CharacterController::slide(Vec3 from, Vec3 delta, int& flags) {
+Vec3 CharacterController::slide(Vec3 from, Vec3 delta, int& flags, bool steepIsWall) {
     float cosLimit = std::cos(slopeLimit * kDegToRad);
     Vec3 pos = from;
     for (int i = 0; i < kSlideIterations && delta.length() > 1e-5f; ++i) {
@@ -113,7 +116,7 @@ Vec3 CharacterController::slide(Vec3 from, Vec3 delta, int& flags) {
         flags |= hit.normal.y < -0.5f ? CollidedAbove : CollidedSides;
         Vec3 n = hit.normal;
         // Too steep to walk: treat it as a wall, so sliding never climbs it.
-        if (n.y > 0 && n.y < cosLimit) n = Vec3{n.x, 0, n.z}.normalized();
+        if (steepIsWall && n.y > 0 && n.y < cosLimit) n = Vec3{n.x, 0, n.z}.normalized();
         Vec3 rest = delta * (1.0f - hit.distance / length);
         delta = rest - n * dot(rest, n);
     }
@@ -202,11 +205,18 @@ int CharacterController::move(Vec3 motion) {
     if (down.hit) {
         note(down);
         pos.y -= std::min(drop, std::max(0.0f, down.distance - skinWidth));
-        if (down.normal.y >= cosLimit - 1e-3f || restsOnARim(pos, down, cosLimit)) {
+        bool stands = down.normal.y >= cosLimit - 1e-3f || restsOnARim(pos, down, cosLimit);
+        if (!stands) {
+            // Too steep to stand on: slide down it. Where that gets nowhere, two such
+            // contacts hold the capsule up (a hollow between bodies lying on the ground),
+            // and it stands there, to walk, step and jump out.
+            const float rest = std::max(0.0f, drop - down.distance), fromY = pos.y;
+            pos = slide(pos, {0, -rest, 0}, flags, false);
+            stands = rest > kHeldLeast && fromY - pos.y < kHeldShare * rest;
+        }
+        if (stands) {
             grounded_ = true;
             flags |= CollidedBelow;
-        } else {
-            pos = slide(pos, {0, -std::max(0.0f, drop - down.distance), 0}, flags);
         }
     } else {
         pos.y -= drop;

@@ -47,7 +47,8 @@ private:
         Ref<Collider> collider;
     };
     SweepHit sweep(Vec3 from, Vec3 delta) const;
-    Vec3 slide(Vec3 from, Vec3 delta, int& flags);
+    // Along what it meets; a slope too steep to stand on is a wall when `steepIsWall`.
+    Vec3 slide(Vec3 from, Vec3 delta, int& flags, bool steepIsWall = true);
     bool restsOnARim(Vec3 capsuleCentre, const SweepHit& below, float cosLimit) const;
     // Moves `pos` up by at most `height`; returns how far it went.
     float rise(Vec3& pos, float height, int& flags);

@@ -221,3 +221,58 @@ TEST(WalkerUnderACeiling, PassesUnderEveryCeilingAboveItsHeadAndStopsAtOneBelow)
         EXPECT_NEAR(at.y, 0, cc.skinWidth + 0.01f) << "ceiling at " << ceiling << " m";
     }
 }
+
+// Between two round bodies on the ground (the dead, say) the capsule's sweep down meets
+// them before the floor, each too steep to stand on: it stands there and steps out over
+// one, rather than hanging neither grounded nor moving.
+TEST(WalkerBetweenTwoBodies, StandsBetweenThemAndStepsOutOverOne) {
+    PhysicsScene s;
+    s.floor();
+    for (float z : {-0.5f, 0.5f}) {
+        eng::SceneObject& body = s.t.object("Body");
+        body.transform().setPosition({0, 0.15f, z});
+        body.addComponent<eng::SphereCollider>().setRadius(0.15f);
+    }
+    eng::SceneObject& p = s.t.object("Player");
+    auto& controller = p.addComponent<eng::CharacterController>();
+    controller.center = {0, 1, 0};
+    controller.radius = 0.4f;
+    controller.stepOffset = 0.4f;
+    p.transform().setPosition({0, 0.5f, 0});
+    s.t.frames(1);
+    float fall = 0;
+    auto walk = [&](Vec3 velocity, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            fall = controller.isGrounded() ? -1.0f : fall - 20 * 0.02f;
+            controller.move(Vec3{velocity.x, fall, velocity.z} * 0.02f);
+            s.t.frames(1);
+        }
+    };
+    walk({}, 25);
+    EXPECT_TRUE(controller.isGrounded());
+    walk({0, 0, 4}, 50);
+    EXPECT_GT(p.transform().position().z, 2);
+    EXPECT_NEAR(p.transform().position().y, 0, controller.skinWidth + 0.02f);
+}
+
+// A slope too steep to stand on is slid down to its foot, not hung on.
+TEST(WalkerOnASteepSlope, SlidesDownToItsFoot) {
+    PhysicsScene s;
+    s.floor();
+    const float t = std::tan(60 * eng::kDegToRad);
+    s.t.object("Ramp").addComponent<eng::MeshCollider>().setMesh({{-3, 0, 2}, {3, 0, 2}, {-3, 8 * t, 10}, {3, 8 * t, 10}},
+                                                                 {0, 2, 1, 1, 2, 3});
+    eng::SceneObject& p = s.t.object("Player");
+    auto& controller = p.addComponent<eng::CharacterController>();
+    controller.center = {0, 1, 0};
+    p.transform().setPosition({0, 6, 5});
+    s.t.frames(1);
+    float fall = 0;
+    for (int i = 0; i < 100; ++i) {
+        fall = controller.isGrounded() ? -1.0f : fall - 20 * 0.02f;
+        controller.move(Vec3{0, fall, 0} * 0.02f);
+        s.t.frames(1);
+    }
+    EXPECT_TRUE(controller.isGrounded());
+    EXPECT_NEAR(p.transform().position().y, 0, controller.skinWidth + 0.02f);
+}
