@@ -53,6 +53,7 @@ constexpr float kCornerReached = 0.6f;
 constexpr double kStuckWindow = 1;
 constexpr float kStuckDistance = 0.3f;
 constexpr int kLowAmmo = 30;
+constexpr double kSightMemory = 1.5;   // seconds an enemy out of sight is still the one fought
 constexpr float kScanTurn = 0.15f;     // "Mouse X" while looking round for something to do
 constexpr float kObjectiveGuard = 10;  // metres: an enemy this near is fought before walking on
 // The menu's supplies
@@ -141,6 +142,7 @@ void AutoplayBot::beginStory() {
     startTime_ = eng::Time::time();
     kills_ = 0;
     living_.clear();
+    lastTarget_ = {};
     endTold_ = false;
     panelSince_ = -1;
     missions_ = MissionWatch{};
@@ -158,6 +160,9 @@ bool AutoplayBot::answerOutOfAmmunition(double realTime) {
     const bool asked = game->PnAmmo && game->PnAmmo->activeInHierarchy();
     const bool failed = game->pnfailed && game->pnfailed->activeInHierarchy();
     if (!asked && !failed) return false;
+    // The video tapped for is playing over the panel: a person watches it to the end.
+    const auto* ads = eng::World::current().findService<eng::LocalAdNetwork>();
+    if (ads && ads->isShowing()) return true;
     const bool watch = asked && videoOnOffer();
     tapWhenReady(watch ? "op:btn_video" : "op:btn_MainMenu", realTime, kTapPause);
     return true;
@@ -273,6 +278,15 @@ void AutoplayBot::play(eng::InputState& state, playercontroller& player) {
 
     std::vector<Sighting> seen = sightEnemies(view, player.transform());
     auto visible = std::find_if(seen.begin(), seen.end(), [](const Sighting& s) { return s.visible; });
+    // One seen a moment ago is still fought: a step that hides it behind a corner would
+    // otherwise turn the bot to another, and the step back show it again, for good.
+    const double now = eng::Time::time();
+    if (visible != seen.end()) {
+        lastTarget_ = eng::Ref<Enemy_Health>(visible->enemy);
+        lastTargetSeen_ = now;
+    } else if (now - lastTargetSeen_ < kSightMemory) {
+        visible = std::find_if(seen.begin(), seen.end(), [&](const Sighting& s) { return s.enemy == lastTarget_.get(); });
+    }
     if (goForObjective(state, player, view, seen)) {
         // walking there
     } else if (visible != seen.end()) {

@@ -74,6 +74,9 @@ private:
     bool quitAsked_ = false;
     // Aim: last frame's view, for the turn's damping
     float lastYaw_ = 0, lastPitch_ = 0;
+    // The enemy last fought, and when it was last in sight
+    eng::Ref<Enemy_Health> lastTarget_;
+    double lastTargetSeen_ = -1e9;
     // Walking: the route to the current goal, and when it was planned
     std::vector<eng::Vec3> route_;
     eng::Vec3 routeGoal_;
