@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/line_renderer.h"
 #include "engine/scene/instantiate.h"
+#include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_take_damage.h"
 #include "game/health/hit_marker.h"
 #include "game/player/playercontroller.h"
@@ -107,8 +108,12 @@ void raycastfire::hurtEnemy(eng::SceneObject& hitObject) const {
     if (!receiver) return;
     // An empty handle throws, so a rig without its controller is an error line, not a crash.
     eng::Ref<playercontroller> controller = PlayerController->getComponent<playercontroller>();
+    const Enemy_Health* health = receiver->EnemyMaster ? receiver->EnemyMaster->getComponent<Enemy_Health>() : nullptr;
+    const bool wasAlive = health && !health->dead;
     receiver->ProcessDamage(static_cast<int>(std::lrint(controller->CurrentGun_Damage)));
-    if (HitMarker::instance) HitMarker::instance->Show();
+    if (!HitMarker::instance) return;
+    if (wasAlive && health->dead) HitMarker::instance->ShowKill();
+    else HitMarker::instance->Show();
 }
 
 void raycastfire::fireMelee() {

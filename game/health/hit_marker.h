@@ -4,22 +4,39 @@
 
 namespace rotline {
 
-// The cross on the crosshair that flashes when a shot of the player hurts an enemy.
+// The cross on the crosshair that flashes when a shot of the player hurts an enemy, and
+// flashes larger, red and longer when the shot kills.
 class HitMarker : public eng::Component {
 public:
     float showTime = 0.25f;
+    float killTime = 0.45f;
+    eng::Color hitColor{1, 0.92f, 0.88f, 1};
+    eng::Color killColor{0.95f, 0.18f, 0.12f, 1};
+    float killScale = 1.4f;
 
     static eng::Ref<HitMarker> instance;
 
     void onCreate() override;
     void onFrame() override;
     void Show();
+    void ShowKill();
 
-    static void describe(eng::Describe<HitMarker>& d) { d.field("showTime", &HitMarker::showTime).op("Show", &HitMarker::Show); }
+    static void describe(eng::Describe<HitMarker>& d) {
+        d.field("showTime", &HitMarker::showTime)
+            .field("killTime", &HitMarker::killTime)
+            .field("hitColor", &HitMarker::hitColor)
+            .field("killColor", &HitMarker::killColor)
+            .field("killScale", &HitMarker::killScale)
+            .op("Show", &HitMarker::Show)
+            .op("ShowKill", &HitMarker::ShowKill);
+    }
 
 private:
+    void flash(float time, bool kill);
     void setAlpha(float alpha);
     float left_ = 0;
+    float time_ = 0;
+    bool kill_ = false;
 };
 
 }  // namespace rotline

@@ -196,19 +196,34 @@ TEST(HudHits, ABlowShowsFromWhichSideItCameAndTheRedFlashFadesOutRed) {
     EXPECT_FLOAT_EQ(flash.color.r, red) << "fades out, not to black";
 }
 
-TEST(HudHits, AShotThatHurtsAnEnemyFlashesTheHitMarker) {
+TEST(HudHits, AShotThatHurtsAnEnemyFlashesTheHitMarkerAndOneThatKillsFlashesItRed) {
     Level l(200);
     eng::Transform& view = l.t.world().find("/playerController/Head/MainCamera")->transform();
     Enemy_Health* enemy = eng::enabledInScenes<Enemy_Health>(l.t.world()).front();
     enemy->transform().setPosition(view.position() + view.forward() * 4 - eng::Vec3{0, 1, 0});
     l.t.frames(2);
     eng::SceneObject& marker = *l.t.world().find("/TouchControlRig/TouchCanvas/HitMarker");
-    auto strokeAlpha = [&] { return marker.getComponentsInChildren<eng::ui::Image>().front()->color.a; };
-    EXPECT_EQ(strokeAlpha(), 0);
+    auto stroke = [&] { return marker.getComponentsInChildren<eng::ui::Image>().front()->color; };
+    EXPECT_EQ(stroke().a, 0);
     l.t.press("Fire1", 0.04);
-    EXPECT_GT(strokeAlpha(), 0.5f);
+    EXPECT_GT(stroke().a, 0.5f);
+    EXPECT_GT(stroke().g, 0.8f) << "a hit is pale";
+    EXPECT_FLOAT_EQ(marker.transform().localScale().x, 1);
     l.t.run(0.5);
-    EXPECT_EQ(strokeAlpha(), 0);
+    EXPECT_EQ(stroke().a, 0);
+    // The shot that kills shows a larger red cross, for longer.
+    enemy->EnemyHealth = 1;
+    l.t.run(0.5);  // the gun ready again
+    l.t.press("Fire1", 0.04);
+    ASSERT_TRUE(enemy->dead);
+    EXPECT_GT(stroke().a, 0.5f);
+    EXPECT_GT(stroke().r, 0.8f);
+    EXPECT_LT(stroke().g, 0.3f);
+    EXPECT_GT(marker.transform().localScale().x, 1.2f);
+    l.t.run(0.3);
+    EXPECT_GT(stroke().a, 0) << "still showing after a hit's time";
+    l.t.run(0.3);
+    EXPECT_EQ(stroke().a, 0);
 }
 
 TEST(HudWeaponPanel, ShowsTheOwnedWeaponsByNameMarksTheChoiceAndEquipsIt) {
