@@ -117,9 +117,9 @@ int main(int argc, char** argv) {
         std::fputs(rotline::kUsage, stdout);
         return 0;
     }
-    if (!o.contentDir.empty()) eng::setContentDir(o.contentDir);
-    if (!std::filesystem::is_directory(eng::contentDir()))
-        return fail(o.contentDir.empty() ? 1 : 2, "no content folder at " + eng::contentDir().string());
+    const std::filesystem::path content = o.contentDir.empty() ? eng::defaultContentDir() : std::filesystem::path(o.contentDir);
+    if (!std::filesystem::is_directory(content))
+        return fail(o.contentDir.empty() ? 1 : 2, "no content folder at " + content.string());
 
     std::unique_ptr<eng::InputSource> script;
     if (!o.inputScript.empty()) {
@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
     if (!o.logFile.empty() && !world.log().openFile(o.logFile)) return fail(2, "cannot write the log file '" + o.logFile + "'");
 
     rotline::registerGameComponents(eng::Registry::instance());
+    world.service<eng::ContentFolder>().dir = content;
+    rotline::nameGameLayers(world);
     if (!o.headless) eng::Audio::useDeviceOutput();
     eng::installStandardServices(world);
     const std::filesystem::path dataDir = o.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(o.dataDir);

@@ -44,6 +44,7 @@ inline void openGameWorld(eng::World& world, const std::filesystem::path& data) 
     rotline::registerGameComponents(eng::Registry::instance());
     eng::Registry::instance().resetClassState();
     world.clock().setDeterministic(0.02);
+    rotline::nameGameLayers(world);
     eng::installStandardServices(world);
     world.service<eng::Settings>().open(data);
 }

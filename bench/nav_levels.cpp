@@ -3,13 +3,16 @@
 #include <string>
 
 #include "bench/figures.h"
+#include "engine/content/paths.h"
 #include "engine/nav/nav_scene_geometry.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
 
 void bakeLevel(benchmark::State& state, const char* level) {
     nlohmann::json document = {{"objects", {{{"template", std::string("levels/") + level}}}}};
-    eng::SurfaceToBake surface = eng::surfacesInDocument(document).at(0);
+    // The levels name their layers by number, so the engine's names are enough.
+    eng::SurfaceToBake surface = eng::surfacesInDocument(document, {eng::defaultContentDir(), {}}).at(0);
     for (auto _ : state) benchmark::DoNotOptimize(eng::bakeNavMesh(surface.input, surface.settings).data);
 }
 

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static eng::World* world = [] {
         rotline::registerGameComponents(eng::Registry::instance());
         auto* w = new eng::World;
+        rotline::nameGameLayers(*w);
         eng::installStandardServices(*w);
         return w;
     }();

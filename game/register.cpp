@@ -21,18 +21,22 @@
 
 namespace rotline {
 
+void nameGameLayers(eng::World& world) {
+    // The layers the game's scenes name: solid scenery the navmesh keeps clear of, the
+    // enemies' bodies, the weapons the weapon camera draws, and the player's own capsule
+    // that its rays skip.
+    eng::LayerNames& names = world.service<eng::Layers>().names;
+    names.add(8, "Scenery");
+    names.add(9, "Enemy");
+    names.add(12, "Weapon");
+    names.add(13, "Player");
+}
+
 void registerGameComponents(eng::Registry& registry) {
     // Registering twice is harmless, but the reset hooks must only be added once.
     static bool done = false;
     if (done) return;
     done = true;
-    // The layers the game's scenes name: solid scenery the navmesh keeps clear of, the
-    // enemies' bodies, the weapons the weapon camera draws, and the player's own capsule
-    // that its rays skip.
-    eng::addLayerName(8, "Scenery");
-    eng::addLayerName(9, "Enemy");
-    eng::addLayerName(12, "Weapon");
-    eng::addLayerName(13, "Player");
     eng::registerAnimComponents(registry);
     eng::registerAudioComponents(registry);
     eng::ui::registerUiComponents(registry);

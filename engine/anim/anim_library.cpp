@@ -24,21 +24,25 @@ std::recursive_mutex& lock() {
     return m;
 }
 
+// By file, so worlds reading other content folders never share what they read.
+template <class T>
+using Cache = std::map<std::filesystem::path, Entry<T>>;
+
 template <class T, class Read>
-std::shared_ptr<const T> cached(std::map<std::string, Entry<T>, std::less<>>& cache, const char* folder, const std::string& name,
-                                std::vector<std::string>& errors, Read read) {
+std::shared_ptr<const T> cached(Cache<T>& cache, const char* folder, const std::string& name, std::vector<std::string>& errors,
+                                Read read) {
+    const auto file = contentDir() / "anim" / folder / (name + ".json");
     std::lock_guard guard(lock());
-    auto it = cache.find(name);
+    auto it = cache.find(file);
     if (it == cache.end()) {
         Entry<T> entry;
-        const auto file = contentDir() / "anim" / folder / (name + ".json");
         std::error_code ec;  // a name too long for the file system is just not there
         if (!std::filesystem::exists(file, ec)) {
             entry.errors.push_back(std::string("no ") + folder + " file named '" + name + "'");
         } else if (auto document = readJsonFile(file, entry.errors)) {
             entry.value = read(*document, file.string(), entry.errors);
         }
-        it = cache.emplace(name, std::move(entry)).first;
+        it = cache.emplace(file, std::move(entry)).first;
     }
     errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
     return it->second.value;
@@ -63,14 +67,14 @@ std::string checkText(const std::vector<std::string>& errors, bool found, const 
 }  // namespace
 
 std::shared_ptr<const Clip> AnimLibrary::clip(const std::string& name, std::vector<std::string>& errors) {
-    static std::map<std::string, Entry<Clip>, std::less<>> cache;
+    static Cache<Clip> cache;
     return cached(cache, "clips", name, errors, [&](const nlohmann::json& doc, const std::string& file, auto& errs) {
         return readClip(doc, name, file, errs);
     });
 }
 
 std::shared_ptr<const Controller> AnimLibrary::controller(const std::string& name, std::vector<std::string>& errors) {
-    static std::map<std::string, Entry<Controller>, std::less<>> cache;
+    static Cache<Controller> cache;
     return cached(cache, "controllers", name, errors, [&](const nlohmann::json& doc, const std::string& file, auto& errs) {
         ClipLookup lookup = [](const std::string& clipName, std::vector<std::string>& e) {
             return AnimLibrary::clip(clipName, e);

@@ -1,6 +1,7 @@
 #pragma once
-// The shipped clips and controllers, read once from content/anim/{clips,controllers}/NAME.json
-// and shared by every world (they never change while the game runs). Safe from a loading thread.
+// The shipped clips and controllers, read once from the running world's
+// anim/{clips,controllers}/NAME.json and shared by every world that reads the same file
+// (they never change while the game runs).
 #include <memory>
 #include <string>
 #include <vector>

@@ -21,18 +21,19 @@ struct Entry {
 }  // namespace
 
 std::shared_ptr<const SoundClip> SoundLibrary::clip(const std::string& name, std::vector<std::string>& errors) {
+    // By file, so worlds reading other content folders never share a recipe's clip.
     static std::mutex lock;
-    static std::map<std::string, Entry, std::less<>> cache;
+    static std::map<std::filesystem::path, Entry> cache;
+    const auto file = contentDir() / "sounds" / (name + ".json");
     std::lock_guard guard(lock);
-    auto it = cache.find(name);
+    auto it = cache.find(file);
     if (it == cache.end()) {
         Entry entry;
-        const auto file = contentDir() / "sounds" / (name + ".json");
         std::error_code ec;  // a name too long for the file system is just not there
         if (!std::filesystem::exists(file, ec)) entry.errors.push_back("no sound recipe named '" + name + "'");
         else if (auto recipe = readJsonFile(file, entry.errors))
             entry.clip = synthesize(*recipe, name, file.string(), entry.errors);
-        it = cache.emplace(name, std::move(entry)).first;
+        it = cache.emplace(file, std::move(entry)).first;
     }
     errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
     return it->second.clip;

@@ -1,6 +1,6 @@
 #pragma once
-// The shipped sounds, synthesised once from content/sounds/NAME.json and shared by
-// every world. Safe from a loading thread.
+// The shipped sounds, synthesised once from the running world's sounds/NAME.json and
+// shared by every world that reads the same file.
 #include <memory>
 #include <string>
 #include <vector>

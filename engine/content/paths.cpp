@@ -4,25 +4,21 @@
 
 namespace eng {
 
-namespace {
-
-// share/rotline/content beside the executable's bin/ folder, in the build tree as installed.
-std::filesystem::path besideExecutable() {
-    std::error_code failed;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed) return "content";
-    return exe.parent_path().parent_path() / "share" / "rotline" / "content";
-}
-
-std::filesystem::path& contentDirSetting() {
-    static std::filesystem::path dir = besideExecutable();
+const std::filesystem::path& defaultContentDir() {
+    static const std::filesystem::path dir = [] {
+        std::error_code failed;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", failed);
+        if (failed) return std::filesystem::path("content");
+        return exe.parent_path().parent_path() / "share" / "rotline" / "content";
+    }();
     return dir;
 }
 
-}  // namespace
-
-const std::filesystem::path& contentDir() { return contentDirSetting(); }
-void setContentDir(std::filesystem::path dir) { contentDirSetting() = std::move(dir); }
+const std::filesystem::path& contentDir() {
+    // Found, never created: a lookup may come while the world walks its services.
+    const ContentFolder* folder = World::exists() ? World::current().findService<ContentFolder>() : nullptr;
+    return folder ? folder->dir : defaultContentDir();
+}
 
 std::filesystem::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "rotline";

@@ -1,6 +1,13 @@
 #include "engine/core/field_traits.h"
 
+#include "engine/core/layers.h"
 #include "engine/core/registry.h"
+
+namespace eng {
+
+const LayerNames& LoadContext::layers() const { return currentLayerNames(); }
+
+}  // namespace eng
 
 namespace eng::detail {
 

@@ -17,6 +17,8 @@
 
 namespace eng {
 
+class LayerNames;
+
 class LoadContext {
 public:
     virtual ~LoadContext() = default;
@@ -25,6 +27,9 @@ public:
     // Resolves a scene path once the whole tree exists. `target` is the object, or the
     // component when the path ends in "#Type"; `assign` returns an error text or "".
     virtual void resolveLater(std::string path, std::function<std::string(Object* target)> assign) = 0;
+    // The layer names the file may use: the running world's, unless the reader works
+    // off the main thread with a copy of its own.
+    virtual const LayerNames& layers() const;
 };
 
 class DumpContext {

@@ -5,8 +5,6 @@
 #include <optional>
 
 #include "engine/content/json_file.h"
-#include "engine/content/paths.h"
-#include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -14,6 +12,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain_collider.h"
+#include "engine/scene/scene_manager.h"
 
 namespace eng {
 
@@ -64,26 +63,29 @@ float number(const json& j, const char* key, float fallback) {
 // A scene file's values reach here unvalidated; what the scene reader would refuse is
 // left out, and the load then fails with the reader's own error.
 struct Reader : LoadContext {
+    explicit Reader(const LayerNames& names) : names(names) {}
+    const LayerNames& names;
     bool failed = false;
     void fail(const std::string&) override { failed = true; }
     void resolveLater(std::string, std::function<std::string(Object*)>) override {}
+    const LayerNames& layers() const override { return names; }
 };
 
 template <class T>
-T field(const json& j, const char* key, T fallback) {
+T field(const json& j, const char* key, T fallback, const LayerNames& layers) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    Reader reader;
+    Reader reader(layers);
     T value{};
     FieldTraits<T>::read(*it, value, reader);
     return reader.failed ? fallback : value;
 }
 
-int layerOf(const json& node) {
+int layerOf(const json& node, const LayerNames& layers) {
     auto it = node.find("layer");
     if (it == node.end()) return 0;
     if (it->is_number_integer()) return it->get<int>();
-    return it->is_string() ? layerIndex(it->get<std::string>()) : 0;
+    return it->is_string() ? layers.index(it->get<std::string>()) : 0;
 }
 
 const json* componentOf(const json& node, std::string_view type) {
@@ -123,27 +125,27 @@ void mergeInto(json& base, const json& node) {
 // Template files read during one walk; a level places the same prop many times.
 using TemplateFiles = std::map<std::string, std::optional<json>, std::less<>>;
 
-const std::optional<json>& templateFile(TemplateFiles& files, const std::string& name) {
+const std::optional<json>& templateFile(TemplateFiles& files, const std::filesystem::path& dir, const std::string& name) {
     auto it = files.find(name);
     if (it == files.end()) {
         std::vector<std::string> errors;
-        it = files.emplace(name, readJsonFile(contentDir() / "templates" / (name + ".json"), errors)).first;
+        it = files.emplace(name, readJsonFile(dir / "templates" / (name + ".json"), errors)).first;
     }
     return it->second;
 }
 
 // The node as the scene reader builds it: the template's node with this one's entries merged in.
-json expand(const json& node, int depth, TemplateFiles& files) {
+json expand(const json& node, int depth, TemplateFiles& files, const std::filesystem::path& dir) {
     auto name = node.find("template");
     if (name == node.end() || !name->is_string() || depth > kMaxTemplateDepth) return node;
-    const std::optional<json>& base = templateFile(files, name->get<std::string>());
+    const std::optional<json>& base = templateFile(files, dir, name->get<std::string>());
     if (!base || !base->is_object()) return node;
-    json merged = expand(*base, depth + 1, files);
+    json merged = expand(*base, depth + 1, files, dir);
     mergeInto(merged, node);
     return merged;
 }
 
-void appendCollider(NavInput& input, const json& c, const ToWorld& toWorld, bool obstacle) {
+void appendCollider(NavInput& input, const json& c, const ToWorld& toWorld, bool obstacle, const LayerNames& layers) {
     if (c.value("isTrigger", false)) return;
     TriangleSoup& out = obstacle ? input.obstacles : input.ground;
     std::string type = c.value("type", "");
@@ -157,21 +159,23 @@ void appendCollider(NavInput& input, const json& c, const ToWorld& toWorld, bool
         float h = number(c, "height", CapsuleCollider::kDefaultHeight);
         appendBox(out, toWorld, center, {2 * r, std::max(h, 2 * r), 2 * r});
     } else if (type == "MeshCollider") {
-        auto vertices = field<std::vector<Vec3>>(c, "vertices", {});
-        auto triangles = field<std::vector<int>>(c, "triangles", {});
+        auto vertices = field<std::vector<Vec3>>(c, "vertices", {}, layers);
+        auto triangles = field<std::vector<int>>(c, "triangles", {}, layers);
         bool valid = triangles.size() % 3 == 0 && std::all_of(triangles.begin(), triangles.end(), [&](int i) {
                          return i >= 0 && static_cast<std::size_t>(i) < vertices.size();
                      });
         if (valid) appendMesh(out, toWorld, vertices, triangles);
     } else if (type == "TerrainCollider") {
-        int resolution = field<int>(c, "resolution", 0);
-        auto heights = field<std::vector<float>>(c, "heights", {});
+        int resolution = field<int>(c, "resolution", 0, layers);
+        auto heights = field<std::vector<float>>(c, "heights", {}, layers);
         if (resolution >= 2 && heights.size() == static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution))
             appendHeightfield(out, toWorld, resolution, vec3(c, "size", TerrainCollider::kDefaultSize), heights);
     }
 }
 
 struct DocumentWalk {
+    explicit DocumentWalk(const LoadSource& source) : source(source) {}
+    const LoadSource& source;
     std::vector<SurfaceToBake> surfaces;
     std::vector<std::size_t> open;  // surfaces whose subtree this node is in
     std::vector<Trs> chain;
@@ -189,14 +193,14 @@ struct DocumentWalk {
         std::string templateName =
             raw.contains("template") && raw["template"].is_string() ? raw["template"].get<std::string>() : "";
         if (!templateName.empty() && std::find(templates.begin(), templates.end(), templateName) != templates.end()) return;
-        json node = expand(raw, 0, templateFiles);
+        json node = expand(raw, 0, templateFiles, source.contentDir);
         std::string path = parentPath + "/" + node.value("name", std::string("Object"));
         bool active = node.value("active", true);
         const json* surface = componentOf(node, "NavMeshSurface");
         if (!active && !open.empty() && !surface) return;
         chain.push_back({vec3(node, "position", {}), Quat::euler(vec3(node, "rotation", {})), vec3(node, "scale", Vec3::one())});
         if (surface) {
-            SurfaceToBake s{path, {}, field<LayerMask>(*surface, "obstacleLayers", {}), {}};
+            SurfaceToBake s{path, {}, field<LayerMask>(*surface, "obstacleLayers", {}, source.layers), {}};
             for (const auto& [name, member] : NavBuildSettings::fields)
                 s.settings.*member = number(*surface, name, s.settings.*member);
             surfaces.push_back(std::move(s));
@@ -205,10 +209,10 @@ struct DocumentWalk {
         bool moving = componentOf(node, "Rigidbody") || componentOf(node, "CharacterController");
         if (!open.empty() && !moving && node.contains("components") && node["components"].is_array()) {
             ToWorld world = [this](Vec3 p) { return toWorld(p); };
-            int layer = layerOf(node);
+            int layer = layerOf(node, source.layers);
             for (std::size_t i : open)
                 for (const auto& c : node["components"])
-                    appendCollider(surfaces[i].input, c, world, surfaces[i].obstacleLayers.contains(layer));
+                    appendCollider(surfaces[i].input, c, world, surfaces[i].obstacleLayers.contains(layer), source.layers);
         }
         templates.push_back(templateName);
         if (auto children = node.find("children"); children != node.end() && children->is_array())
@@ -221,8 +225,8 @@ struct DocumentWalk {
 
 }  // namespace
 
-std::vector<SurfaceToBake> surfacesInDocument(const json& document) {
-    DocumentWalk walk;
+std::vector<SurfaceToBake> surfacesInDocument(const json& document, const LoadSource& source) {
+    DocumentWalk walk(source);
     if (auto objects = document.find("objects"); objects != document.end() && objects->is_array())
         for (const auto& root : *objects) walk.visit(root, "");
     return std::move(walk.surfaces);

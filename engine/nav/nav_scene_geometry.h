@@ -14,6 +14,7 @@
 namespace eng {
 
 class SceneObject;
+struct LoadSource;
 
 struct SurfaceToBake {
     std::string path;  // of the surface's object, "/Level1"
@@ -23,7 +24,7 @@ struct SurfaceToBake {
 };
 
 NavInput gatherLevel(const SceneObject& root, LayerMask obstacleLayers);
-// Every NavMeshSurface in a scene document, templates expanded.
-std::vector<SurfaceToBake> surfacesInDocument(const nlohmann::json& document);
+// Every NavMeshSurface in a scene document, templates expanded from the source's folder.
+std::vector<SurfaceToBake> surfacesInDocument(const nlohmann::json& document, const LoadSource& source);
 
 }  // namespace eng

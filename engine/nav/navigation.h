@@ -25,6 +25,7 @@ namespace eng {
 class NavMeshAgent;
 class NavMeshSurface;
 struct NavInput;
+struct LoadSource;
 
 struct NavMeshHit {
     bool hit = false;
@@ -75,7 +76,7 @@ private:
         void operator()(dtNavMeshQuery* q) const;
         void operator()(dtCrowd* c) const;
     };
-    void prepare(const nlohmann::json& document, const std::function<void(float)>& report);
+    void prepare(const nlohmann::json& document, const LoadSource& source, const std::function<void(float)>& report);
     void load(NavMeshSurface* surface, const NavMeshData& data);
 
     NavCache cache_;

@@ -17,9 +17,9 @@ void FieldTraits<LayerMask>::read(const nlohmann::json& j, LayerMask& v, LoadCon
     for (const auto& item : j) {
         int layer = -1;
         if (item.is_number_integer()) layer = item.get<int>();
-        else if (item.is_string()) layer = layerIndex(item.get<std::string>());
+        else if (item.is_string()) layer = ctx.layers().index(item.get<std::string>());
         if (layer < 0 || layer >= kLayerCount) {
-            ctx.fail("expected layer numbers 0-31 or names among " + layerNames());
+            ctx.fail("expected layer numbers 0-31 or names among " + ctx.layers().list());
             return;
         }
         read.value |= 1u << layer;

@@ -99,8 +99,8 @@ void NodeReader::readLayer(SceneObject& object, const nlohmann::json& value, con
     int index = -1;
     if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() < kLayerCount)
         index = value.get<int>();
-    else if (value.is_string()) index = layerIndex(value.get<std::string>());
-    if (index < 0) failAt(at, "expected a layer number 0-31 or one of " + layerNames());
+    else if (value.is_string()) index = layers().index(value.get<std::string>());
+    if (index < 0) failAt(at, "expected a layer number 0-31 or one of " + layers().list());
     else object.layer = index;
 }
 

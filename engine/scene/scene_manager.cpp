@@ -26,13 +26,19 @@ std::filesystem::path SceneManager::sceneFile(const std::string& nameOrFile) {
     return contentDir() / "scenes" / (nameOrFile + ".json");
 }
 
+LoadSource SceneManager::source() const {
+    const ContentFolder* folder = world_.findService<ContentFolder>();
+    const Layers* layers = world_.findService<Layers>();
+    return {folder ? folder->dir : defaultContentDir(), layers ? layers->names : LayerNames()};
+}
+
 void SceneManager::load(const std::string& nameOrFile) { request({sceneFile(nameOrFile), nullptr}); }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& nameOrFile) {
     auto load = std::make_shared<AsyncLoad>();
     load->file_ = sceneFile(nameOrFile);
-    auto work = [load, steps = steps_] {
-        Prepared prepared = prepare(load->file_, steps, [&](float done) { load->progress_ = kHeldProgress * done; });
+    auto work = [load, source = source(), steps = steps_] {
+        Prepared prepared = prepare(load->file_, source, steps, [&](float done) { load->progress_ = kHeldProgress * done; });
         load->document_ = std::move(prepared.document);
         load->errors_ = std::move(prepared.errors);
         load->progress_ = kHeldProgress;
@@ -48,7 +54,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& nameOrFile
 
 bool SceneManager::loadNow(const std::string& nameOrFile) {
     std::filesystem::path file = sceneFile(nameOrFile);
-    return switchTo(file, prepare(file, steps_, [](float) {}));
+    return switchTo(file, prepare(file, source(), steps_, [](float) {}));
 }
 
 void SceneManager::addLoadStep(float weight, LoadStep step) { steps_.push_back({weight > 0 ? weight : 0, std::move(step)}); }
@@ -58,8 +64,8 @@ void SceneManager::request(Request next) {
     pending_ = std::move(next);
 }
 
-SceneManager::Prepared SceneManager::prepare(const std::filesystem::path& file, const std::vector<Step>& steps,
-                                             const std::function<void(float)>& report) {
+SceneManager::Prepared SceneManager::prepare(const std::filesystem::path& file, const LoadSource& source,
+                                             const std::vector<Step>& steps, const std::function<void(float)>& report) {
     Prepared prepared;
     prepared.document = readJsonFile(file, prepared.errors);
     if (!prepared.document) return prepared;
@@ -69,7 +75,7 @@ SceneManager::Prepared SceneManager::prepare(const std::filesystem::path& file, 
     report(finished / total);
     for (const Step& s : steps) {
         try {
-            s.run(*prepared.document, [&](float done) { report((finished + s.weight * clamp01(done)) / total); });
+            s.run(*prepared.document, source, [&](float done) { report((finished + s.weight * clamp01(done)) / total); });
         } catch (const std::exception& e) {
             prepared.errors.push_back(errorLine(file.string(), JsonPointer(), std::string("while preparing: ") + e.what()));
             prepared.document.reset();
@@ -87,7 +93,7 @@ void SceneManager::endOfFrame() {
     Request next = std::move(*pending_);
     pending_.reset();
     if (!next.async) {
-        switchTo(next.file, prepare(next.file, steps_, [](float) {}));
+        switchTo(next.file, prepare(next.file, source(), steps_, [](float) {}));
         return;
     }
     AsyncLoad& load = *next.async;

@@ -15,9 +15,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/layers.h"
 #include "engine/core/world.h"
 
 namespace eng {
+
+// What a load reads its files with, copied into the job when the load is queued, since
+// a background load's worker sees no world.
+struct LoadSource {
+    std::filesystem::path contentDir;
+    LayerNames layers;
+};
 
 // A scene read in the background. Progress runs to 0.9 while the worker reads, and
 // stays there until the switch is allowed; the switch then happens at the end of a
@@ -47,8 +55,10 @@ public:
     static constexpr float kHeldProgress = 0.9f;
 
     // Extra work on the parsed file before the switch, run on the worker for background
-    // loads, so it must not touch the world. `report` takes the fraction done, 0..1.
-    using LoadStep = std::function<void(const nlohmann::json& document, const std::function<void(float)>& report)>;
+    // loads, so it must not touch the world: it reads from `source`. `report` takes the
+    // fraction done, 0..1.
+    using LoadStep =
+        std::function<void(const nlohmann::json& document, const LoadSource& source, const std::function<void(float)>& report)>;
 
     explicit SceneManager(World& world);
     ~SceneManager() override;
@@ -63,6 +73,8 @@ public:
 
     // A name is content/scenes/NAME.json; anything with a '/' or ending in ".json" is a path.
     static std::filesystem::path sceneFile(const std::string& nameOrFile);
+    // The running world's content folder and layer names, for a job to take along.
+    LoadSource source() const;
 
     void endOfFrame() override;
 
@@ -80,7 +92,7 @@ private:
         std::shared_ptr<AsyncLoad> async;  // null for a load at the end of the frame
     };
 
-    static Prepared prepare(const std::filesystem::path& file, const std::vector<Step>& steps,
+    static Prepared prepare(const std::filesystem::path& file, const LoadSource& source, const std::vector<Step>& steps,
                             const std::function<void(float)>& report);
     void request(Request next);
     bool switchTo(const std::filesystem::path& file, Prepared prepared);

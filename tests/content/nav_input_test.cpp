@@ -7,6 +7,7 @@
 
 #include "engine/nav/nav_scene_geometry.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/templates.h"
 #include "support/test_world.h"
 
@@ -24,10 +25,10 @@ void expectSameSoup(const eng::TriangleSoup& fromFile, const eng::TriangleSoup& 
 TEST_P(NavInputOfLevel, ReadFromTheFilesIsWhatTheLiveLevelGives) {
     const std::string level = GetParam();
     nlohmann::json document = {{"objects", {{{"template", "levels/" + level}}}}};
-    std::vector<eng::SurfaceToBake> surfaces = eng::surfacesInDocument(document);
+    testing_support::TestWorld t;
+    std::vector<eng::SurfaceToBake> surfaces = eng::surfacesInDocument(document, t.world().service<eng::SceneManager>().source());
     ASSERT_EQ(surfaces.size(), 1u);
 
-    testing_support::TestWorld t;
     std::vector<std::string> problems;
     const eng::SceneObject* prototype = t.world().service<eng::Templates>().prototype("levels/" + level, problems);
     ASSERT_NE(prototype, nullptr) << (problems.empty() ? "" : problems.front());

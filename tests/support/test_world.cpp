@@ -28,6 +28,7 @@ TestWorld::TestWorld() {
     world_ = std::make_unique<eng::World>();
     world_->clock().setDeterministic(kFrame);
     world_->random().seed(12345);
+    rotline::nameGameLayers(*world_);
     eng::installStandardServices(*world_);
     world_->service<eng::Settings>().open(dataDir_.path());
     auto input = std::make_unique<eng::ManualInput>();

@@ -31,8 +31,7 @@ inline std::string levelScene(float size, bool withBox = false) {
 
 class NavTest : public ::testing::Test {
 protected:
-    NavTest() : previousContent_(eng::contentDir()) { eng::setContentDir(content_.path()); }
-    ~NavTest() override { eng::setContentDir(previousContent_); }
+    NavTest() { t.world().service<eng::ContentFolder>().dir = content_.path(); }
 
     std::filesystem::path write(const std::string& relative, const std::string& text) {
         std::filesystem::path file = content_.path() / relative;
@@ -46,7 +45,6 @@ protected:
         return nav().samplePosition(p, hit, within);
     }
 
-    std::filesystem::path previousContent_;
     testing_support::TempDir content_;
     testing_support::TestWorld t;
 };

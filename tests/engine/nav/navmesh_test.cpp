@@ -114,6 +114,7 @@ struct NavCacheTest : NavTest {
     // Each load in a world of its own, as a later run of the game would be.
     void loadFresh(const std::string& scene) {
         testing_support::TestWorld other;
+        other.world().service<eng::ContentFolder>().dir = content_.path();
         other.world().service<eng::Navigation>().setCacheFolder(cache.path());
         ASSERT_TRUE(eng::Scenes::loadNow(scene));
     }

@@ -24,13 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Content whose fonts folder holds only `faces`; everything else is the shipped content.
-void useContentWithFaces(const fs::path& dir, std::initializer_list<const char*> faces) {
+void useContentWithFaces(eng::World& world, const fs::path& dir, std::initializer_list<const char*> faces) {
     const fs::path shipped = eng::contentDir();
     fs::create_directories(dir / "fonts");
     for (const auto& entry : fs::directory_iterator(shipped))
         if (entry.path().filename() != "fonts") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
     for (const char* face : faces) fs::copy_file(shipped / "fonts" / face, dir / "fonts" / face);
-    eng::setContentDir(dir);
+    world.service<eng::ContentFolder>().dir = dir;
 }
 
 // Writes the case's log and then `also` for the parent to match.
@@ -43,7 +43,7 @@ void useContentWithFaces(const fs::path& dir, std::initializer_list<const char*>
 
 void askForBoldWith(std::initializer_list<const char*> faces, std::size_t errorLines) {
     testing_support::TestWorld t;
-    useContentWithFaces(t.dataDir() / "content", faces);
+    useContentWithFaces(t.world(), t.dataDir() / "content", faces);
     const eng::Font& bold = eng::Font::get(eng::FontStyle::Bold);
     eng::Font::get(eng::FontStyle::Bold);  // asked again: no second line
     eng::GlyphQuad a = bold.glyph('A', 20);

@@ -73,16 +73,21 @@ TEST_F(SceneFiles, BuildObjectsChildrenAndFieldsWithoutRunningHooks) {
 }
 
 TEST_F(SceneFiles, AcceptLayerNamesTheGameAdds) {
-    ASSERT_TRUE(eng::addLayerName(9, "Zombies"));
+    ASSERT_TRUE(world().service<eng::Layers>().names.add(9, "Zombies"));
     auto scene =
         read("Horde",
              R"({ "objects": [ { "name": "Walker", "layer": "Zombies" }, { "name": "Ghost", "layer": "Ignore Raycast" } ] })");
-    eng::addLayerName(9, "");
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->find("/Walker")->layer, 9);
     EXPECT_EQ(scene->find("/Ghost")->layer, 2);
-    EXPECT_EQ(eng::layerName(9), "");
     EXPECT_EQ(eng::layerIndex("Water"), 4);
+    {
+        // Another world has only its own names.
+        eng::World other;
+        EXPECT_EQ(eng::layerName(9), "");
+        EXPECT_EQ(eng::layerIndex("Zombies"), -1);
+    }
+    EXPECT_EQ(eng::layerName(9), "Zombies");
 }
 
 TEST_F(SceneFiles, NameTheSceneAfterTheFileWhenItHasNoName) {

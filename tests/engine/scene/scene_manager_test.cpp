@@ -128,16 +128,19 @@ TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
     std::promise<void> halfway, release;
     std::future<void> reachedHalfway = halfway.get_future();
     std::future<void> released = release.get_future();
-    std::atomic<bool> sawTheDocument = false;
+    std::atomic<bool> sawTheDocument = false, sawTheWorldsFolderAndLayers = false;
     const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<bool> ranElsewhere = false;
-    manager().addLoadStep(1, [&](const nlohmann::json& document, const std::function<void(float)>& report) {
-        sawTheDocument = document.value("name", "") == "Sewers";
-        ranElsewhere = std::this_thread::get_id() != mainThread;
-        report(0.5f);
-        halfway.set_value();
-        released.wait();
-    });
+    const std::filesystem::path folder = eng::contentDir();
+    manager().addLoadStep(
+        1, [&](const nlohmann::json& document, const eng::LoadSource& source, const std::function<void(float)>& report) {
+            sawTheDocument = document.value("name", "") == "Sewers";
+            sawTheWorldsFolderAndLayers = source.contentDir == folder && source.layers.index("Enemy") == 9;
+            ranElsewhere = std::this_thread::get_id() != mainThread;
+            report(0.5f);
+            halfway.set_value();
+            released.wait();
+        });
 
     auto load = eng::Scenes::loadAsync("Sewer");
     load->setAllowSwitch(true);
@@ -154,13 +157,15 @@ TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
     t.frames(1);
     EXPECT_TRUE(load->isDone());
     EXPECT_TRUE(sawTheDocument);
+    EXPECT_TRUE(sawTheWorldsFolderAndLayers);
     EXPECT_TRUE(ranElsewhere);
 }
 
 TEST_F(SceneAsyncLoad, DoTheWorkAtOnceOnTheDeterministicClock) {
     std::thread::id ranOn;
-    manager().addLoadStep(1,
-                          [&](const nlohmann::json&, const std::function<void(float)>&) { ranOn = std::this_thread::get_id(); });
+    manager().addLoadStep(1, [&](const nlohmann::json&, const eng::LoadSource&, const std::function<void(float)>&) {
+        ranOn = std::this_thread::get_id();
+    });
     auto load = eng::Scenes::loadAsync("Sewer");
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);

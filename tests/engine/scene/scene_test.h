@@ -71,8 +71,8 @@ struct Spawner : eng::Component {
 
 class SceneTest : public ::testing::Test {
 protected:
-    SceneTest() : previousContent_(eng::contentDir()) {
-        eng::setContentDir(content_.path());
+    SceneTest() {
+        world().service<eng::ContentFolder>().dir = content_.path();
         eng::Registry& registry = eng::Registry::instance();
         registry.add<Gauge>("TestGauge");
         registry.add<Link>("TestLink");
@@ -80,7 +80,6 @@ protected:
         registry.add<testing_support::Tracer>("Tracer");
         testing_support::trace().clear();
     }
-    ~SceneTest() override { eng::setContentDir(previousContent_); }
 
     // `relative` is below the content folder: "scenes/Menu.json", "templates/ui/button.json".
     std::filesystem::path write(const std::string& relative, const std::string& text) {
@@ -93,7 +92,6 @@ protected:
     eng::World& world() { return t.world(); }
     static std::vector<std::string>& trace() { return testing_support::trace(); }
 
-    std::filesystem::path previousContent_;
     testing_support::TempDir content_;
     testing_support::TestWorld t;
 };

@@ -33,8 +33,7 @@ struct HitLog : eng::Component {
 
 class ArsenalScene : public ::testing::Test {
 protected:
-    ArsenalScene() : previousContent_(eng::contentDir()) { eng::setContentDir(content_.path()); }
-    ~ArsenalScene() override { eng::setContentDir(previousContent_); }
+    ArsenalScene() { t.world().service<eng::ContentFolder>().dir = content_.path(); }
 
     // A template "arsenal/NAME" holding `json` (an object's keys).
     eng::TemplateRef writeTemplate(const std::string& name, const std::string& json = "{}") {
@@ -80,7 +79,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path previousContent_;
     testing_support::TempDir content_;
     testing_support::TestWorld t;
 };

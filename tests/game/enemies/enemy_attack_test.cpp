@@ -213,13 +213,12 @@ namespace {
 // The gun enemies with a bullet and an impact template of their own, and a wall
 // behind the player for the impact ray to meet.
 struct EnemyGunfire : EnemyAttackBase {
-    std::filesystem::path previousContent = eng::contentDir();
     testing_support::TempDir content;
     eng::SceneObject& muzzle = t.object("Muzzle", &enemy.transform());
     eng::ParticleSystem& flash = muzzle.addComponent<eng::ParticleSystem>();
 
     EnemyGunfire() {
-        eng::setContentDir(content.path());
+        t.world().service<eng::ContentFolder>().dir = content.path();
         write("fx/bullet", R"({ "name": "Bullet", "components": [
             { "type": "SphereCollider", "radius": 0.05 }, { "type": "Rigidbody", "mass": 0.1, "useGravity": false } ] })");
         write("fx/impact", R"({ "name": "Impact" })");
@@ -229,7 +228,6 @@ struct EnemyGunfire : EnemyAttackBase {
         wall.transform().setPosition({0, 0, 8});
         wall.addComponent<eng::BoxCollider>().setSize({10, 10, 0.2f});
     }
-    ~EnemyGunfire() override { eng::setContentDir(previousContent); }
 
     void write(const std::string& name, const std::string& text) {
         std::filesystem::path file = content.path() / "templates" / (name + ".json");
