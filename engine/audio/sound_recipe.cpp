@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <random>
 
 #include "engine/content/json_file.h"
+#include "engine/core/random.h"
 
 namespace eng {
 
@@ -123,13 +123,13 @@ private:
     int failures_ = 0;
 };
 
-float oscillate(Wave wave, float phase, std::minstd_rand& noise) {
+float oscillate(Wave wave, float phase, Random& noise) {
     switch (wave) {
         case Wave::Sine: return std::sin(kTwoPi * phase);
         case Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
         case Wave::Saw: return 2 * phase - 1;
         case Wave::Triangle: return phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase;
-        case Wave::Noise: return std::uniform_real_distribution<float>(-1, 1)(noise);
+        case Wave::Noise: return noise.range(-1.0f, 1.0f);
     }
     return 0;
 }
@@ -156,7 +156,7 @@ private:
 };
 
 // Adds one pass of the layer, starting at `start` (seconds), into `out`.
-void render(const Layer& l, float start, float gain, float pitch, std::minstd_rand& noise, std::vector<float>& out) {
+void render(const Layer& l, float start, float gain, float pitch, Random& noise, std::vector<float>& out) {
     const auto first = static_cast<std::size_t>(start * kRate);
     const std::size_t count = std::min(static_cast<std::size_t>(l.duration * kRate), out.size() - std::min(first, out.size()));
     const float release = 0.005f * kRate;  // a held layer fades out this fast instead of clicking
@@ -204,13 +204,14 @@ std::shared_ptr<const SoundClip> synthesize(const Json& recipe, const std::strin
     clip->name = name;
     clip->sampleRate = kRate;
     clip->samples.assign(static_cast<std::size_t>(length * kRate), 0.0f);
-    // Seeded by name, so every run ships the very same sound.
-    std::minstd_rand noise(static_cast<unsigned>(std::hash<std::string>{}(name) | 1));
-    std::uniform_real_distribution<float> drift(-1, 1);
+    // Seeded by the name's own hash (FNV-1a, not the standard library's), so every build ships the very same sound.
+    std::uint64_t seed = 14695981039346656037ull;
+    for (unsigned char c : name) seed = (seed ^ c) * 1099511628211ull;
+    Random noise(seed);
     for (const Layer& l : layers) {
         for (float start = l.at; start < length; start += l.every) {
-            const float g = l.gain * (1 + l.vary * drift(noise) * 0.5f);
-            const float p = 1 + l.vary * drift(noise) * 0.15f;
+            const float g = l.gain * (1 + l.vary * noise.range(-1.0f, 1.0f) * 0.5f);
+            const float p = 1 + l.vary * noise.range(-1.0f, 1.0f) * 0.15f;
             render(l, start, g, p, noise, clip->samples);
             if (l.every <= 0) break;
         }
