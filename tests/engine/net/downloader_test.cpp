@@ -1,6 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "engine/net/downloader.h"
@@ -103,6 +116,70 @@ TEST(Downloader, EndingTheWorldCancelsEveryTransferWithoutWaitingForTheNetwork) 
     finish(running);
     EXPECT_EQ(running->error(), "cancelled");
     EXPECT_EQ(running->body(), "");
+}
+
+// Offline play behind a name server that never answers: a fresh user, mount and network
+// namespace whose resolv.conf names a loopback UDP socket that reads nothing, with a
+// 30-second lookup timeout. Returns 0 when ending the world left the lookup behind, 77
+// when this machine cannot make such namespaces, another code naming what went wrong.
+int quitWhileTheNameServerIsSilent() {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) != 0) return 77;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    char conf[] = "/tmp/silent-resolver-XXXXXX";
+    const int fd = mkstemp(conf);
+    if (fd < 0) return 2;
+    const std::string text = "nameserver 127.0.0.1\noptions timeout:30 attempts:1\n";
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 2;
+    close(fd);
+    const bool bound = mount(conf, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    unlink(conf);
+    if (!bound) return 77;
+
+    const int control = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq lo{};
+    std::snprintf(lo.ifr_name, sizeof lo.ifr_name, "lo");
+    lo.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+    if (ioctl(control, SIOCSIFFLAGS, &lo) != 0) return 3;
+    sockaddr_in dns{};
+    dns.sin_family = AF_INET;
+    dns.sin_port = htons(53);
+    dns.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(control, reinterpret_cast<sockaddr*>(&dns), sizeof dns) != 0) return 3;
+
+    auto t = std::make_unique<testing_support::TestWorld>();
+    auto pending =
+        t->world().service<eng::Downloader>().get("http://promotions.example.com/feed.json", eng::DownloadLimits::feed());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (pending->done()) return 4;  // the lookup did not wait on the silent server
+    const auto start = std::chrono::steady_clock::now();
+    t.reset();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "ending the world took %lld ms\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+    // The lookup alone would take 30 s; the world's end waits for its worker a tenth of a second.
+    if (waited > std::chrono::seconds(2)) return 5;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!pending->done() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!pending->done() || pending->error() != "cancelled") return 6;
+    return 0;
+}
+
+TEST(Downloader, EndingTheWorldDoesNotWaitForANameLookupThatNeverAnswers) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(quitWhileTheNameServerIsSilent());  // alone, so it may take namespaces of its own
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user namespaces here to hold a silent name server";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the lookup ended at once; 5: ending the world waited for it; "
+                                         "6: the transfer was not cancelled; 2, 3: the fixture failed";
 }
 
 TEST(Downloader, ShrinksAPictureLargerThanItsLimitKeepingItsShape) {
