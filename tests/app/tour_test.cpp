@@ -4,9 +4,6 @@
 // error line, on a way back that is not there (a tap that finds no button is an error
 // line, and so is every tap after it on the screen it should have led to), and on a
 // picture with nothing on it.
-//
-// Screens still broken on main are listed in kKnownBroken with the error line or the
-// picture they give; the test prints each one it meets, so the list says what is left.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/app/standard_services.h"
 #include "engine/core/world.h"
@@ -38,35 +34,56 @@ struct Step {
     std::string shot;  // empty: none
 };
 
+// Seconds between one thing a player does and the next, unless a beat says otherwise.
+constexpr double kBeat = 0.5;
+
+// One thing in a leg, `after` seconds after the one before it.
+struct Beat {
+    json input;
+    std::string shot;
+    double after = kBeat;
+};
+
+Beat tap(const std::string& target, double after = kBeat) { return {{{"click", target}}, "", after}; }
+Beat key(const std::string& name, double after = kBeat) { return {{{"key", name}}, "", after}; }
+Beat hold(const std::string& axis, float value, double after = kBeat) { return {{{"axis", axis}, {"value", value}}, "", after}; }
+Beat look(const std::string& picture, double after = kBeat) { return {nullptr, picture, after}; }
+
 struct Leg {
+    Leg(std::string name, std::string args, std::function<void(Preferences&)> save = nullptr)
+        : name(std::move(name)), args(std::move(args)), save(std::move(save)) {}
+
     std::string name;
     std::string args;  // start scene and the run's own flags
     std::function<void(Preferences&)> save;
     std::vector<Step> steps;
-    double seconds;  // the run's length
+    double seconds = 0;  // the run's length; 0: as the game ends it
+    double t = 0;        // when the last beat came
+
+    // The beats one after another on the run's clock.
+    Leg& then(std::initializer_list<Beat> beats) {
+        for (const Beat& b : beats) {
+            t += b.after;
+            steps.push_back({t, b.input, b.shot});
+        }
+        return *this;
+    }
+    // Ends the run a moment after the last beat, which is a tap on the main menu: the
+    // screen the leg's last way back led to.
+    Leg& backAtTheMenu() {
+        then({tap("/Canvas/MainMenu/Play")});
+        seconds = t + 1;
+        return *this;
+    }
 };
 
-// What is still broken on main, so the tour says so instead of failing on it: the
-// leg, and the text of the error line or the name of the blank picture it gives.
-const std::set<std::pair<std::string, std::string>> kKnownBroken = {
-    // "scene2", where the pause menu's quit leads, is a caption on black with no way back
-    // to the menu yet.
-    {"PauseMenu", "scene2"},
-    {"PauseMenu", "back_from_scene2"},
-    {"PauseMenu", "tap /Canvas/MainMenu/Play"},
-};
-
-// Seconds of the run's clock: from the tap on a level's button to its first frames of
-// play; from a start in GamePlay to play; and how long level 3 takes to kill a player
-// who walks into it.
+// Seconds of the run's clock: from the splash to the main menu; from the tap on a
+// level's button to its first frames of play; from a start in GamePlay to play; and how
+// long level 3 takes to kill a player who walks into it.
+constexpr double kSplash = 5.5;
 constexpr double kLoad = 10.5;
 constexpr double kStartInPlay = 3;
 constexpr double kDeath = 30;
-
-json tap(const std::string& target) { return {{"click", target}}; }
-json key(const std::string& name) { return {{"key", name}}; }
-Step at(double t, json input, std::string shot = "") { return {t, std::move(input), std::move(shot)}; }
-Step shot(double t, std::string name) { return {t, nullptr, std::move(name)}; }
 
 // The settings a leg starts from, stored in its data folder as the game stores them.
 void writeSave(const fs::path& data, const std::function<void(Preferences&)>& set) {
@@ -136,15 +153,6 @@ protected:
         return lines;
     }
 
-    bool known(const Leg& leg, const std::string& what) {
-        for (const auto& [name, text] : kKnownBroken)
-            if (name == leg.name && what.find(text) != std::string::npos) {
-                std::printf("known, still broken in leg %s: %s\n", name.c_str(), what.c_str());
-                return true;
-            }
-        return false;
-    }
-
     testing_support::Xvfb xvfb_;
     testing_support::TempDir dir_;
 };
@@ -153,13 +161,13 @@ TEST_P(Tour, EveryScreenShowsSomethingAndHasAWayBackWithoutAnErrorLine) {
     const Leg& leg = GetParam();
     std::vector<std::string> lines = play(leg);
     for (const std::string& line : lines)
-        if (line.find(" error: ") != std::string::npos && !known(leg, line)) ADD_FAILURE() << "leg " << leg.name << ": " << line;
+        if (line.find(" error: ") != std::string::npos) ADD_FAILURE() << "leg " << leg.name << ": " << line;
     for (const Step& s : leg.steps) {
         if (s.shot.empty()) continue;
         auto picture = eng::readPng((dir_.path() / (s.shot + ".png")).string());
         if (!picture) {
             ADD_FAILURE() << "leg " << leg.name << ": no picture of " << s.shot;
-        } else if (blank(*picture) && !known(leg, s.shot)) {
+        } else if (blank(*picture)) {
             ADD_FAILURE() << "leg " << leg.name << ": the picture of " << s.shot << " is blank";
         }
     }
@@ -168,155 +176,84 @@ TEST_P(Tour, EveryScreenShowsSomethingAndHasAWayBackWithoutAnErrorLine) {
 // The menu's pages from the splash: the shop and every weapon's detail page, a purchase
 // and its thanks, the exit dialog, the level grid and each way between them.
 Leg menus() {
-    Leg leg{"Menus", "--scene Splash", [](Preferences& p) { p.Cash(5000); }, {}, 0};
-    auto& s = leg.steps;
-    s.push_back(shot(5.5, "main_menu"));
-    s.push_back(at(6, tap("/Canvas/MainMenu/Play"), ""));
-    s.push_back(shot(6.5, "shop"));
-    double t = 7;
-    for (int n = 0; n < Preferences::kWeaponCount; ++n, t += 0.5) {
-        s.push_back(at(t, tap("/Canvas/panel_weapons/Tiles/" + std::to_string(n))));
-        s.push_back(shot(t + 0.3, "weapon_detail_" + std::to_string(n)));
+    Leg leg{"Menus", "--scene Splash", [](Preferences& p) { p.Cash(5000); }};
+    leg.then({look("main_menu", kSplash), tap("/Canvas/MainMenu/Play"), look("shop")});
+    for (int n = 0; n < Preferences::kWeaponCount; ++n) {
+        const std::string tile = std::to_string(n);
+        leg.then({tap("/Canvas/panel_weapons/Tiles/" + tile, 0.2), look("weapon_detail_" + tile, 0.3)});
     }
-    s.push_back(at(t, tap("/Canvas/panel_weapons/Tiles/1")));
-    s.push_back(at(t + 0.5, tap("/Canvas/panel_weapons/Details/Detail1/weapon1")));  // buy it
-    s.push_back(shot(t + 1, "bought_weapon"));
-    s.push_back(at(t + 1.5, tap("/Canvas/panel_weapons/Supplies/BuyAmmo")));
-    s.push_back(shot(t + 2, "bought_ammunition"));
-    s.push_back(at(t + 3, tap("/Canvas/panel_weapons/Back")));
-    s.push_back(shot(t + 3.5, "main_menu_from_shop"));
-    s.push_back(at(t + 4, tap("/Canvas/MainMenu/Exit")));
-    s.push_back(shot(t + 4.5, "exit_dialog"));
-    s.push_back(at(t + 5, tap("op:btn_Exit_No")));
-    s.push_back(at(t + 5.5, tap("/Canvas/MainMenu/Play")));
-    s.push_back(at(t + 6, tap("op:btn_Play")));
-    s.push_back(shot(t + 6.5, "level_grid"));
-    s.push_back(at(t + 7, tap("op:back2")));  // the grid's way to the weapons
-    s.push_back(at(t + 7.5, tap("op:btn_Play")));
-    s.push_back(at(t + 8, tap("op:btn_back")));
-    s.push_back(shot(t + 8.5, "main_menu_from_grid"));
-    s.push_back(at(t + 9, tap("/Canvas/MainMenu/Play")));
-    leg.seconds = t + 10;
-    return leg;
+    leg.then({tap("/Canvas/panel_weapons/Tiles/1", 0.2), tap("/Canvas/panel_weapons/Details/Detail1/weapon1"),  // buy it
+              look("bought_weapon"), tap("/Canvas/panel_weapons/Supplies/BuyAmmo"), look("bought_ammunition"),
+              tap("/Canvas/panel_weapons/Back", 1), look("main_menu_from_shop"), tap("/Canvas/MainMenu/Exit"),
+              look("exit_dialog"), tap("op:btn_Exit_No"), tap("/Canvas/MainMenu/Play"), tap("op:btn_Play"), look("level_grid"),
+              tap("op:back2"),  // the grid's way to the weapons
+              tap("op:btn_Play"), tap("op:btn_back"), look("main_menu_from_grid")});
+    return leg.backAtTheMenu();
 }
 
 // The free-ammunition video in the menu, watched to the end, and its thanks.
 Leg menuVideo() {
-    Leg leg{"MenuVideo", "--scene Splash --ads fill", nullptr, {}, 0};
-    auto& s = leg.steps;
-    s.push_back(at(6, tap("/Canvas/MainMenu/Video")));
-    s.push_back(shot(7, "video_offer"));
-    s.push_back(shot(11.8, "video_thanks"));
-    s.push_back(at(12.3, tap("op:btn_Continue")));
-    s.push_back(at(13, tap("/Canvas/MainMenu/Play")));
-    leg.seconds = 14;
-    return leg;
+    Leg leg{"MenuVideo", "--scene Splash --ads fill"};
+    leg.then({tap("/Canvas/MainMenu/Video", 6), look("video_offer", 1), look("video_thanks", 4.8), tap("op:btn_Continue")});
+    return leg.backAtTheMenu();
 }
 
 // A video that cannot be shown, in the menu.
 Leg failedVideo() {
-    Leg leg{"FailedVideo", "--scene Splash --ads fail-show", nullptr, {}, 0};
-    auto& s = leg.steps;
-    s.push_back(at(6, tap("/Canvas/MainMenu/Video")));
-    s.push_back(shot(6.5, "menu_video_failed"));
-    s.push_back(at(7, tap("op:btn_Continue2")));
-    s.push_back(shot(7.5, "main_menu_after_failed_video"));
-    s.push_back(at(8, tap("/Canvas/MainMenu/Play")));
-    leg.seconds = 9;
-    return leg;
+    Leg leg{"FailedVideo", "--scene Splash --ads fail-show"};
+    leg.then({tap("/Canvas/MainMenu/Video", 6), look("menu_video_failed"), tap("op:btn_Continue2"),
+              look("main_menu_after_failed_video")});
+    return leg.backAtTheMenu();
+}
+
+// From the main menu through the level grid into level `n`, with its loading screen.
+void intoLevel(Leg& leg, int n, const std::string& name) {
+    leg.then({tap("/Canvas/MainMenu/Play", kSplash + kBeat), tap("op:btn_Play"),
+              tap("/Canvas/panelLevel/Grid/Level" + std::to_string(n)), look(name + "_loading"), look(name, kLoad - kBeat)});
 }
 
 // A level from the grid, its loading screen, the HUD's pause panel and each way out of it.
 Leg level(int n) {
     const std::string name = "level" + std::to_string(n);
-    Leg leg{"Level" + std::to_string(n), "--scene Splash", [](Preferences& p) { p.LevelUnlock(3); }, {}, 0};
-    auto& s = leg.steps;
-    double t = 6;
-    s.push_back(at(t, tap("/Canvas/MainMenu/Play")));
-    s.push_back(at(t + 0.5, tap("op:btn_Play")));
-    s.push_back(at(t + 1, tap("/Canvas/panelLevel/Grid/Level" + std::to_string(n))));
-    s.push_back(shot(t + 1.5, name + "_loading"));
-    t += 1 + kLoad;
-    s.push_back(shot(t, name));
-    s.push_back(at(t + 0.5, tap("op:btn_pause")));
-    s.push_back(shot(t + 1, name + "_paused"));
-    s.push_back(at(t + 1.5, tap("op:btn_resume")));
-    s.push_back(at(t + 2, tap("op:btn_pause")));
-    s.push_back(at(t + 2.5, tap("op:btn_Replay")));
-    t += 2.5 + kLoad;
-    s.push_back(shot(t, name + "_replayed"));
-    s.push_back(at(t + 0.5, tap("op:btn_pause")));
-    s.push_back(at(t + 1, tap("op:btn_MainMenu")));
-    s.push_back(shot(t + 3, "main_menu_from_" + name));
-    s.push_back(at(t + 3.5, tap("/Canvas/MainMenu/Play")));
-    leg.seconds = t + 4;
-    return leg;
+    Leg leg{"Level" + std::to_string(n), "--scene Splash", [](Preferences& p) { p.LevelUnlock(3); }};
+    intoLevel(leg, n, name);
+    leg.then({tap("op:btn_pause"), look(name + "_paused"), tap("op:btn_resume"), tap("op:btn_pause"), tap("op:btn_Replay"),
+              look(name + "_replayed", kLoad), tap("op:btn_pause"), tap("op:btn_MainMenu"), look("main_menu_from_" + name, 2)});
+    return leg.backAtTheMenu();
 }
 
 // The keyboard's pause menu in a level, every entry and the page it leads to, the HUD's
-// controls, and the weapon panel.
+// controls, the weapon panel, and the training yard its quit leads to.
 Leg pauseMenu() {
-    Leg leg{"PauseMenu", "--scene GamePlay", [](Preferences& p) { p.TotalAmmo(200); }, {}, 0};
-    auto& s = leg.steps;
-    double t = kStartInPlay;
-    s.push_back(at(t, key("Escape")));
-    s.push_back(shot(t + 0.5, "pause_menu"));
-    s.push_back(at(t + 1, tap("op:settingButtonPressed")));
-    s.push_back(shot(t + 1.5, "settings"));
-    s.push_back(at(t + 2, tap("op:soundcontrolbuttonpressed")));
-    s.push_back(shot(t + 2.5, "sound_settings"));
-    s.push_back(at(t + 3, tap("op:soundcontrolBack")));
-    s.push_back(at(t + 3.5, tap("op:backButtonPressed")));
-    s.push_back(at(t + 4, tap("op:PauseSettings")));
-    s.push_back(shot(t + 4.5, "options"));
-    s.push_back(at(t + 5, tap("op:SettingsBack")));
-    s.push_back(at(t + 5.5, tap("op:MianMenu")));
-    s.push_back(shot(t + 6, "main_page"));
-    s.push_back(at(t + 6.5, tap("op:MainPageBack")));
-    s.push_back(at(t + 7, tap("op:ResumeButton")));
-    s.push_back(shot(t + 7.5, "resumed"));
-    s.push_back(at(t + 8, key("Tab")));
-    s.push_back(shot(t + 9, "weapon_panel"));
-    s.push_back(at(t + 9.5, key("Tab")));
-    s.push_back(at(t + 10, key("V")));
-    s.push_back(at(t + 10.5, key("G")));
-    s.push_back(at(t + 11, key("R")));
-    s.push_back(at(t + 11.5, key("C")));
-    s.push_back(at(t + 12, key("C")));
-    s.push_back(at(t + 12.5, key("Space")));
-    s.push_back(shot(t + 13.5, "after_the_controls"));
-    // Last, as it leaves the level: the pause menu's quit leads to "scene2", which must let the player back.
-    s.push_back(at(t + 14, key("Escape")));
-    s.push_back(at(t + 14.5, tap("op:quitButtonPressed")));
-    s.push_back(shot(t + 16, "scene2"));
-    s.push_back(at(t + 16.5, key("Escape")));
-    s.push_back(shot(t + 19, "back_from_scene2"));
-    s.push_back(at(t + 19.5, tap("/Canvas/MainMenu/Play")));
-    leg.seconds = t + 20;
-    return leg;
+    Leg leg{"PauseMenu", "--scene GamePlay", [](Preferences& p) { p.TotalAmmo(200); }};
+    leg.then({key("Escape", kStartInPlay), look("pause_menu"), tap("op:settingButtonPressed"), look("settings"),
+              tap("op:soundcontrolbuttonpressed"), look("sound_settings"), tap("op:soundcontrolBack"),
+              tap("op:backButtonPressed"), tap("op:PauseSettings"), look("options"), tap("op:SettingsBack"), tap("op:MianMenu"),
+              look("main_page"), tap("op:MainPageBack"), tap("op:ResumeButton"), look("resumed"), key("Tab"),
+              look("weapon_panel", 1), key("Tab")});
+    for (const char* control : {"V", "G", "R", "C", "C", "Space"}) leg.then({key(control)});
+    leg.then({look("after_the_controls", 1),
+              // Last, as it leaves the level: the pause menu's quit leads to the training yard.
+              key("Escape"), tap("op:quitButtonPressed"), look("training_yard", 1.5), key("Escape"), look("training_yard_paused"),
+              tap("op:btn_MainMenu"), look("main_menu_from_the_training_yard", 2)});
+    return leg.backAtTheMenu();
 }
 
 // The end of a level played to the end by the built-in player, and the end of a run: the
 // player stands in level 3's crossfire until it kills him.
 Leg levelComplete() {
-    Leg leg{"LevelComplete",
-            "--scene GamePlay --autoplay",
-            [](Preferences& p) {
+    Leg leg{"LevelComplete", "--scene GamePlay --autoplay", [](Preferences& p) {
                 p.TotalAmmo(400);
                 p.Bomb(2);
-            },
-            {shot(1000, "level_complete")},
-            0};
-    return leg;
+            }};
+    return leg.then({look("level_complete", 1000)});
 }
 
 Leg gameOver() {
-    Leg leg{"GameOver", "--scene GamePlay --level 3", [](Preferences& p) { p.TotalAmmo(200); }, {}, 0};
-    leg.steps.push_back(at(kStartInPlay, {{"axis", "Vertical"}, {"value", 1}}));
-    leg.steps.push_back(shot(kDeath, "game_over"));
-    leg.steps.push_back(at(kDeath + 0.5, tap("op:btn_MainMenu")));
-    leg.steps.push_back(shot(kDeath + 2.5, "main_menu_from_game_over"));
-    leg.seconds = kDeath + 3;
+    Leg leg{"GameOver", "--scene GamePlay --level 3", [](Preferences& p) { p.TotalAmmo(200); }};
+    leg.then({hold("Vertical", 1, kStartInPlay), look("game_over", kDeath - kStartInPlay), tap("op:btn_MainMenu"),
+              look("main_menu_from_game_over", 2)});
+    leg.seconds = leg.t + 0.5;
     return leg;
 }
 
