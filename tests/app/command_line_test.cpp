@@ -251,7 +251,7 @@ TEST(CommandLine, InSkipModeTheMenusVideoIsClosedUnwatchedAndPaysNothing) {
 TEST(CommandLine, TheMenusExitDialogEndsTheRun) {
     testing_support::TempDir data;
     auto script = data.path() / "exit.json";
-    std::ofstream(script) << R"([{"t": 0.2, "click": "/Canvas/MainMenu/Exit"}, {"t": 0.5, "click": "/Canvas/exit_Panel/Yes"}])";
+    std::ofstream(script) << R"([{"t": 0.2, "click": "/Canvas/MainMenu/Exit"}, {"t": 0.5, "click": "/Canvas/exit_Panel/Card/Yes"}])";
     Outcome run = rotline("--headless --fixed-dt 0.02 --seconds 30 --scene MainMenu --data-dir " + data.path().string() +
                           " --input-script " + script.string() + " --dump " + (data.path() / "dump.json").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;

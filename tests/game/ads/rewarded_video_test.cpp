@@ -80,7 +80,7 @@ TEST_F(RewardedVideo, ASecondTapBeforeTheReloadAsksForALoadInsteadOfShowing) {
     EXPECT_FALSE(rewards().load);
     ASSERT_TRUE(tap("op:btn_skip"));
     t.frames(1);
-    tap("/Canvas/panel_failed/Continue");
+    tap("/Canvas/panel_failed/Card/Continue");
     tap("/Canvas/MainMenu/Video");
     EXPECT_FALSE(network.isShowing());
     EXPECT_TRUE(shown("/Canvas/panel_failed"));

@@ -120,11 +120,11 @@ TEST_F(MenuTest, TheExitDialogQuitsOrReturnsToTheMainPage) {
     loadMenu();
     tap("/Canvas/MainMenu/Exit");
     EXPECT_TRUE(shown("/Canvas/exit_Panel"));
-    tap("/Canvas/exit_Panel/No");
+    tap("/Canvas/exit_Panel/Card/No");
     EXPECT_FALSE(shown("/Canvas/exit_Panel"));
     EXPECT_TRUE(shown("/Canvas/MainMenu"));
     tap("/Canvas/MainMenu/Exit");
-    tap("/Canvas/exit_Panel/Yes");
+    tap("/Canvas/exit_Panel/Card/Yes");
     EXPECT_TRUE(t.log().contains("quit requested"));
 }
 

@@ -84,7 +84,7 @@ TEST_F(Shop, BombsAndAmmunitionComeInFixedPacksWhateverThePrice) {
     openWeapon(0);
     tap("/Canvas/panel_weapons/Supplies/BuyBombs");
     EXPECT_TRUE(shown("/Canvas/ThanksPanel"));
-    tap("/Canvas/ThanksPanel/Continue");
+    tap("/Canvas/ThanksPanel/Card/Continue");
     EXPECT_FALSE(shown("/Canvas/ThanksPanel"));
     tap("/Canvas/panel_weapons/Supplies/BuyAmmo");
     EXPECT_EQ(prefs.Bomb(), 11);
