@@ -24,6 +24,7 @@
 #include "engine/ui/touch_controls.h"
 #include "game/ads/main_pop.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
 #include "game/register.h"
 
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
     // Two copies on one folder would overwrite each other's progress.
     if (world.service<eng::Settings>().store().heldElsewhere())
         return fail(1, "another copy of the game is using the data folder " + dataDir.string());
+    // Each bad stored option is said once, at start.
+    world.service<rotline::PlayerOptions>().check();
     world.service<eng::Navigation>().setCacheFolder(dataDir / "navcache");
     eng::Input& input = world.service<eng::Input>();
 

@@ -180,6 +180,18 @@ std::string StoredSettings::getString(const std::string& key, const std::string&
     return s ? *s : fallback;
 }
 
+const store::Value* StoredSettings::find(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> StoredSettings::keysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 void StoredSettings::set(const std::string& key, store::Value value) {
     values_.insert_or_assign(key, value);
     pending_.insert_or_assign(key, std::move(value));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -26,6 +28,10 @@ public:
     int getInt(const std::string& key, int fallback = 0) const;
     float getFloat(const std::string& key, float fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
+    // The value as stored, whatever its type, or null: for readers that check types themselves.
+    const store::Value* find(std::string_view key) const;
+    // Every key that begins with `prefix`, in key order.
+    std::vector<std::string> keysWithPrefix(std::string_view prefix) const;
 
     void setInt(const std::string& key, int value);      // in memory until save()
     void setFloat(const std::string& key, float value);  // NaN is refused: SQLite would store NULL
