@@ -9,8 +9,11 @@ namespace rotline {
 
 eng::Ref<HitMarker> HitMarker::instance;
 
-void HitMarker::onCreate() {
-    instance = this;
+void HitMarker::onCreate() { instance = this; }
+
+// The marker's strokes are the images under it, there by the first frame.
+void HitMarker::onStart() {
+    for (eng::ui::Image* image : object().getComponentsInChildren<eng::ui::Image>()) strokes_.push_back({image, image->color});
     setAlpha(0);
 }
 
@@ -32,11 +35,11 @@ void HitMarker::onFrame() {
     setAlpha(time_ > 0 ? left_ / time_ : 0);
 }
 
-// The marker's strokes are the images under it.
 void HitMarker::setAlpha(float alpha) {
-    for (eng::ui::Image* stroke : object().getComponentsInChildren<eng::ui::Image>()) {
-        stroke->color = kill_ ? killColor : hitColor;
-        stroke->color.a = alpha;
+    for (Stroke& stroke : strokes_) {
+        if (!stroke.image) continue;
+        stroke.image->color = kill_ ? killColor : stroke.hitColor;
+        stroke.image->color.a = alpha;
     }
 }
 
