@@ -112,7 +112,7 @@ void LocalAdNetwork::openScreen(const std::string& unit, bool rewarded, const Re
     auto& rect = root.addComponent<ui::RectTransform>();
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
-    root.addComponent<ui::Image>().color = {0.03f, 0.03f, 0.04f, 0.96f};
+    root.addComponent<ui::Image>().color = {0.03f, 0.03f, 0.04f, 1};  // a full-screen ad hides the game
     auto& screen = root.addComponent<AdScreen>();
     screen.unit = unit;
     screen.rewarded = rewarded;

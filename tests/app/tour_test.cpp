@@ -47,6 +47,8 @@ struct Beat {
 Beat tap(const std::string& target, double after = kBeat) { return {{{"click", target}}, "", after}; }
 Beat key(const std::string& name, double after = kBeat) { return {{{"key", name}}, "", after}; }
 Beat hold(const std::string& axis, float value, double after = kBeat) { return {{{"axis", axis}, {"value", value}}, "", after}; }
+Beat press(const std::string& button, double after = kBeat) { return {{{"press", button}}, "", after}; }
+Beat release(const std::string& button, double after = kBeat) { return {{{"release", button}}, "", after}; }
 Beat look(const std::string& picture, double after = kBeat) { return {nullptr, picture, after}; }
 
 struct Leg {
@@ -222,6 +224,31 @@ Leg level(int n) {
     return leg.backAtTheMenu();
 }
 
+// A level's gun fired dry: the out-of-ammunition panel, its video and what follows it
+// (the thanks and play on, or the failed video), and the way back to the menu. From the
+// splash, which brings the ad component, with the fewest rounds the level grid lets out.
+Leg outOfAmmunition(const std::string& name, const std::string& ads) {
+    Leg leg{name, "--scene Splash --ads " + ads, [](Preferences& p) {
+                p.FirstReward(1);  // the splash's gift taken long ago
+                p.TotalAmmo(50);
+                p.Weapon(2, 1);
+                p.EquipWeaponId("weapon2");
+            }};
+    intoLevel(leg, 1, "level1_" + ads);
+    leg.then({tap("op:btnCloseBriefing")});
+    if (ads == "fill") leg.then({tap("op:btn_close", 3)});  // the interstitial at the level's start
+    leg.then({press("Fire1"), look("out_of_ammunition", 14), release("Fire1"), tap("op:btn_video")});
+    if (ads == "fill") {
+        leg.then({look("video_in_a_level", 1), look("video_thanks_in_a_level", 5), tap("op:btn_resume2"),
+                  look("playing_on_after_the_video"), tap("op:btn_pause"), tap("op:btn_close", 3.5),  // the pause's interstitial
+                  tap("op:btn_MainMenu")});
+    } else {
+        leg.then({look("failed_video_in_a_level"), tap("/LevelPanels/pnfailed/Card/MainMenu")});
+    }
+    leg.then({look("main_menu_after_running_dry", 2)});
+    return leg.backAtTheMenu();
+}
+
 // The keyboard's pause menu in a level, every entry and the page it leads to, the HUD's
 // controls, the weapon panel, and the training yard its quit leads to.
 Leg pauseMenu() {
@@ -260,7 +287,17 @@ Leg gameOver() {
 void PrintTo(const Leg& leg, std::ostream* out) { *out << leg.name; }
 
 std::vector<Leg> legs() {
-    return {menus(), menuVideo(), failedVideo(), level(1), level(2), level(3), pauseMenu(), levelComplete(), gameOver()};
+    return {menus(),
+            menuVideo(),
+            failedVideo(),
+            level(1),
+            level(2),
+            level(3),
+            outOfAmmunition("OutOfAmmunition", "fill"),
+            outOfAmmunition("OutOfAmmunitionFailedVideo", "fail-show"),
+            pauseMenu(),
+            levelComplete(),
+            gameOver()};
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Tour, ::testing::ValuesIn(legs()),
