@@ -1,5 +1,6 @@
 // The main menu: from the scene load to its first frame, in a fresh world each time
-// (templates read again, as at a cold start); and reading a cross-promotion feed.
+// (templates read again, as at a cold start); the stills of the shop's weapons, one after
+// another (the work its workers share); and reading a cross-promotion feed.
 
 #include <chrono>
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include "bench/game_world.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/templates.h"
 #include "game/ads/pop_records.h"
+#include "game/menus/weapon_pictures.h"
 
 namespace {
 
@@ -26,6 +29,26 @@ void menu_load_ms(benchmark::State& state) {
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
         state.SetIterationTime(took.count());
     }
+    eng::Registry::instance().resetClassState();
+}
+
+void weapon_stills_ms(benchmark::State& state) {
+    bench::TempFolder folder("bench-stills");
+    if (!folder.made()) return state.SkipWithError("cannot make a temp folder");
+    eng::World world;
+    bench::openGameWorld(world, folder.path());
+    if (!eng::Scenes::loadNow("MainMenu")) return state.SkipWithError("MainMenu did not load");
+    auto* pictures = world.find("/WeaponPictures")->getComponent<rotline::WeaponPictures>();
+    std::vector<std::vector<eng::StillPart>> models;
+    for (const std::string& name : pictures->templates) {
+        std::vector<std::string> problems;
+        const eng::SceneObject* prototype = world.service<eng::Templates>().prototype(name, problems);
+        if (!prototype) return state.SkipWithError(("no template " + name).c_str());
+        models.push_back(rotline::modelParts(*prototype, pictures->leaveOut));
+    }
+    const eng::StillView view{pictures->width, pictures->height, pictures->yaw, pictures->pitch};
+    for (auto _ : state)
+        for (const auto& parts : models) benchmark::DoNotOptimize(eng::drawStill(parts, view).rgba.data());
     eng::Registry::instance().resetClassState();
 }
 
@@ -53,4 +76,5 @@ void feed1000_ms(benchmark::State& state) {
 }  // namespace
 
 FIGURE_MANUAL(menu_load_ms, benchmark::kMillisecond, 20);
+FIGURE(weapon_stills_ms, benchmark::kMillisecond);
 FIGURE(feed1000_ms, benchmark::kMillisecond);

@@ -54,6 +54,7 @@ void weaponselector::describe(eng::Describe<weaponselector>& d) {
         .field("hUI1", &W::hUI1)
         .field("hUI2", &W::hUI2)
         .field("sUI", &W::sUI)
+        .field("panelBackdrop", &W::panelBackdrop)
         .field("hUI1number", &W::hUI1number)
         .field("hUI2number", &W::hUI2number)
         .field("vUI1number", &W::vUI1number)
@@ -66,7 +67,7 @@ void weaponselector::describe(eng::Describe<weaponselector>& d) {
         .field("AmmoEmpty", &W::AmmoEmpty)
         .field("noGrenadeSound", &W::noGrenadeSound)
         .field("weaponNames", &W::weaponNames)
-        .field("weaponPicture", &W::weaponPicture)
+        .field("weaponPictures", &W::weaponPictures)
         .op("InitCurrentWeaponAmmo", &W::InitCurrentWeaponAmmo)
         .op("UpdateCurrentWeaponAmmo", &W::UpdateCurrentWeaponAmmo)
         .op("ShowAmmoEmpty", &W::ShowAmmoEmpty)
@@ -126,7 +127,11 @@ void weaponselector::fillPanel() {
     for (int slot = 0; slot < slots; ++slot)
         if (slot == 0 || slot == currentweapon || prefs.Weapon(slot) == 1) panelSlots_.push_back(slot);
     panelSlots_.insert(panelSlots_.end(), foundSlots_.begin(), foundSlots_.end());
-    categorieslist.assign(1, std::vector<std::string>(panelSlots_.size(), weaponPicture));
+    std::vector<std::string> pictures;
+    for (int slot : panelSlots_)
+        pictures.push_back(slot < static_cast<int>(weaponPictures.size()) ? weaponPictures.at(static_cast<std::size_t>(slot))
+                                                                          : "");
+    categorieslist.assign(1, pictures);
 }
 
 void weaponselector::weaponFound(int slot) {
@@ -148,6 +153,7 @@ int weaponselector::panelColumn(int slot) const {
 
 void weaponselector::showPanel(bool shown) {
     for (const auto& image : {vUI1, vUI2, hUI1, hUI2, sUI}) image->setActive(shown);
+    if (panelBackdrop) panelBackdrop->setActive(shown);
     // One row has no neighbouring rows to show.
     if (shown && categorieslist.size() < 2) {
         hUI1->setActive(false);
@@ -290,33 +296,28 @@ void weaponselector::browsePanel() {
 }
 
 void weaponselector::showPictures() {
-    const auto& row = categorieslist.at(static_cast<std::size_t>(currentrow));
     const int rows = static_cast<int>(categorieslist.size());
-    const int entries = static_cast<int>(row.size());
-    auto picture = [](const std::vector<std::string>& pictures, int index) {
-        return index < static_cast<int>(pictures.size()) ? pictures.at(static_cast<std::size_t>(index)) : std::string();
-    };
-    auto image = [](const eng::Ref<eng::SceneObject>& o) -> eng::ui::Image& {
-        return *eng::Ref<eng::ui::Image>(o->getComponent<eng::ui::Image>());
-    };
+    const int entries = static_cast<int>(categorieslist.at(static_cast<std::size_t>(currentrow)).size());
     currentweapon = std::clamp(currentweapon, 0, entries - 1);
-    image(sUI).color = selectColor;
-    image(sUI).sprite = picture(row, currentweapon);
+    sUI->getComponent<eng::ui::Image>()->color = selectColor;
     hUI1number = std::clamp(hUI1number, 0, rows - 1);
     hUI2number = std::clamp(hUI2number, 0, rows - 1);
-    image(hUI1).sprite = picture(categorieslist.at(static_cast<std::size_t>(hUI1number)), 0);
-    image(hUI2).sprite = picture(categorieslist.at(static_cast<std::size_t>(hUI2number)), 0);
     vUI1number = std::clamp(vUI1number, 0, entries - 1);
     vUI2number = std::clamp(vUI2number, 0, entries - 1);
-    image(vUI1).sprite = picture(row, vUI1number);
-    image(vUI2).sprite = picture(row, vUI2number);
-    nameCard(sUI, currentweapon);
-    nameCard(vUI1, vUI1number);
-    nameCard(vUI2, vUI2number);
+    fillCard(sUI, currentweapon);
+    fillCard(vUI1, vUI1number);
+    fillCard(vUI2, vUI2number);
 }
 
-// A card's first text names the weapon it stands for.
-void weaponselector::nameCard(const eng::Ref<eng::SceneObject>& card, int column) {
+// A card's first text names the weapon it stands for, its child "Picture" shows it; a
+// weapon without a picture leaves the card to its name.
+void weaponselector::fillCard(const eng::Ref<eng::SceneObject>& card, int column) {
+    const auto& row = categorieslist.at(static_cast<std::size_t>(currentrow));
+    const std::string picture = column < static_cast<int>(row.size()) ? row.at(static_cast<std::size_t>(column)) : "";
+    if (eng::Transform* frame = card->transform().find("Picture")) {
+        frame->object().setActive(!picture.empty());
+        if (auto* image = frame->object().getComponent<eng::ui::Image>()) image->sprite = picture;
+    }
     auto* name = card->getComponentInChildren<eng::ui::Text>();
     if (!name) return;
     const int slot = panelSlot(column);

@@ -60,6 +60,7 @@ public:
     eng::Ref<eng::SceneObject> hUI1;
     eng::Ref<eng::SceneObject> hUI2;
     eng::Ref<eng::SceneObject> sUI;
+    eng::Ref<eng::SceneObject> panelBackdrop;  // behind the cards while the panel shows, when set
     int hUI1number = 0;
     int hUI2number = 0;
     int vUI1number = 0;
@@ -72,9 +73,10 @@ public:
     eng::Ref<eng::SceneObject> AmmoEmpty;
     // Played, with a flash of the grenade label, when a throw is asked for with none left.
     eng::SoundRef noGrenadeSound;
-    // The panel's card of a weapon shows its name, in slot order; its picture is `weaponPicture`.
+    // The panel's card of a weapon shows its name and, on its child "Picture", its picture:
+    // both in slot order.
     std::vector<std::string> weaponNames;
-    std::string weaponPicture = "rounded";
+    std::vector<std::string> weaponPictures;
 
     void onCreate() override;
     void onStart() override;
@@ -115,7 +117,7 @@ private:
     void showPanel(bool shown);
     int panelSlot(int column) const;
     int panelColumn(int slot) const;
-    void nameCard(const eng::Ref<eng::SceneObject>& card, int column);
+    void fillCard(const eng::Ref<eng::SceneObject>& card, int column);
 
     std::vector<int> panelSlots_;  // the slot of each card in the panel's one row
     std::vector<int> foundSlots_;  // picked up in this level, past the shop's slots

@@ -10,6 +10,7 @@
 #include "game/menus/my_references.h"
 #include "game/menus/purchase_weapon.h"
 #include "game/menus/volume_slider.h"
+#include "game/menus/weapon_pictures.h"
 
 namespace rotline {
 
@@ -23,6 +24,7 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<MyReferences>("MyReferences");
     registry.add<CheckAll>("CheckAll");
     registry.add<VolumeSlider>("VolumeSlider");
+    registry.add<WeaponPictures>("WeaponPictures");
     registry.addReset([] {
         MainMenuUI::instance = {};
         PurchaseWeapon::instance = {};

@@ -1,0 +1,53 @@
+#pragma once
+#include <future>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/describe.h"
+#include "engine/core/pixels.h"
+#include "engine/render/model_still.h"
+
+namespace rotline {
+
+// Stills of the weapons' models for the shop's tiles and detail pages and the level's
+// weapon panel: each template's "Model" drawn once, on a worker thread, into the texture
+// `textureOf(template)`. A clear texture stands in until its still is ready, and a still
+// made once stays for the rest of the run, so the next scene finds it made.
+class WeaponPictures : public eng::Component {
+public:
+    std::vector<std::string> templates;  // under content/templates
+    std::vector<std::string> leaveOut;   // names of the objects not drawn: the hands holding the weapon
+    int width = 320;
+    int height = 160;
+    float yaw = -28;
+    float pitch = 14;
+
+    static std::string textureOf(const std::string& templateName) { return "picture:" + templateName; }
+
+    void onCreate() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+    static void describe(eng::Describe<WeaponPictures>& d) {
+        d.field("templates", &WeaponPictures::templates)
+            .field("leaveOut", &WeaponPictures::leaveOut)
+            .field("width", &WeaponPictures::width)
+            .field("height", &WeaponPictures::height)
+            .field("yaw", &WeaponPictures::yaw)
+            .field("pitch", &WeaponPictures::pitch);
+    }
+
+private:
+    void startDrawing(const std::string& templateName);
+    void takeFinished(bool wait);
+
+    std::vector<std::string> waiting_;  // not yet started, in order
+    std::vector<std::pair<std::string, std::future<eng::Pixels>>> drawing_;
+};
+
+// The parts of a template's model a still shows, placed relative to its "Model" (or its
+// root without one): the active meshes, bar those named in `leaveOut` and what they hold.
+std::vector<eng::StillPart> modelParts(const eng::SceneObject& prototype, const std::vector<std::string>& leaveOut);
+
+}  // namespace rotline
