@@ -55,6 +55,31 @@ float arrow(float u, float v) {
     return edge(-std::min(slant, notch));
 }
 
+float roundedBox(float u, float v, float cu, float cv, float halfU, float halfV, float r) {
+    const float qu = std::fabs(u - cu) - halfU + r, qv = std::fabs(v - cv) - halfV + r;
+    return std::hypot(std::max(qu, 0.f), std::max(qv, 0.f)) + std::min(std::max(qu, qv), 0.f) - r;
+}
+
+float segment(float u, float v, float u0, float v0, float u1, float v1) {
+    const float du = u1 - u0, dv = v1 - v0;
+    const float t = std::clamp(((u - u0) * du + (v - v0) * dv) / (du * du + dv * dv), 0.f, 1.f);
+    return std::hypot(u - u0 - t * du, v - v0 - t * dv);
+}
+
+// A closed padlock: a body with a keyhole cut through it under a shackle.
+float padlock(float u, float v) {
+    const float shackle = v < 0.42f ? std::fabs(std::hypot(u - 0.5f, v - 0.42f) - 0.19f) - 0.045f
+                                    : std::min(std::fabs(u - 0.31f), std::fabs(u - 0.69f)) - 0.045f;
+    const float body = roundedBox(u, v, 0.5f, 0.68f, 0.3f, 0.22f, 0.06f);
+    const float keyhole = std::min(std::hypot(u - 0.5f, v - 0.63f) - 0.06f, roundedBox(u, v, 0.5f, 0.72f, 0.025f, 0.08f, 0.01f));
+    return edge(std::min(std::max(body, -keyhole), v < 0.5f ? shackle : 1.f));
+}
+
+// A check mark.
+float tick(float u, float v) {
+    return edge(std::min(segment(u, v, 0.2f, 0.52f, 0.41f, 0.73f), segment(u, v, 0.41f, 0.73f, 0.8f, 0.28f)) - 0.07f);
+}
+
 Pixels build(std::string_view name) {
     if (name == "white") return solid(255, 255, 255);
     if (name == "black") return solid(0, 0, 0);
@@ -65,6 +90,8 @@ Pixels build(std::string_view name) {
     if (name == "ring")
         return generate(64, 255, 255, 255, [](float u, float v) { return edge(std::fabs(radius(u, v) - 0.44f) - 0.04f); });
     if (name == "arrow") return generate(64, 255, 255, 255, arrow);
+    if (name == "padlock") return generate(64, 255, 255, 255, padlock);
+    if (name == "tick") return generate(64, 255, 255, 255, tick);
     if (name == "rounded")
         return generate(
             64, 255, 255, 255,

@@ -9,8 +9,10 @@
 #include "game/menus/main_menu_ui.h"
 #include "game/menus/my_references.h"
 #include "game/menus/purchase_weapon.h"
+#include "game/menus/shop_states.h"
 #include "game/menus/volume_slider.h"
 #include "game/menus/weapon_pictures.h"
+#include "game/menus/weapon_stats.h"
 
 namespace rotline {
 
@@ -25,6 +27,9 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<CheckAll>("CheckAll");
     registry.add<VolumeSlider>("VolumeSlider");
     registry.add<WeaponPictures>("WeaponPictures");
+    registry.add<ShopTile>("ShopTile");
+    registry.add<PriceTag>("PriceTag");
+    registry.add<WeaponStats>("WeaponStats");
     registry.addReset([] {
         MainMenuUI::instance = {};
         PurchaseWeapon::instance = {};

@@ -178,7 +178,11 @@ TEST_P(Tour, EveryScreenShowsSomethingAndHasAWayBackWithoutAnErrorLine) {
 // The menu's pages from the splash: the shop and every weapon's detail page, a purchase
 // and its thanks, the exit dialog, the level grid and each way between them.
 Leg menus() {
-    Leg leg{"Menus", "--scene Splash", [](Preferences& p) { p.Cash(5000); }};
+    // The first run's grant is taken already, so it does not set the cash back to 100.
+    Leg leg{"Menus", "--scene Splash", [](Preferences& p) {
+                p.Cash(5000);
+                p.FirstReward(1);
+            }};
     leg.then({look("main_menu", kSplash), tap("/Canvas/MainMenu/Play"), look("shop")});
     for (int n = 0; n < Preferences::kWeaponCount; ++n) {
         const std::string tile = std::to_string(n);

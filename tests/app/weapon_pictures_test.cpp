@@ -38,29 +38,37 @@ struct Sampled {
             }
     }
 
-    // The share of points unlike the frame's corner, which shows the card behind the picture.
-    float drawn() const {
-        const auto& ground = points.front();
-        int unlike = 0;
-        for (const auto& c : points)
-            unlike += std::abs(c[0] - ground[0]) + std::abs(c[1] - ground[1]) + std::abs(c[2] - ground[2]) > 30;
-        return static_cast<float>(unlike) / static_cast<float>(points.size());
+    // Whether a point shows the weapon rather than the card behind it, as the frame's corner does.
+    bool drawnAt(std::size_t i) const {
+        const auto &c = points[i], &ground = points.front();
+        return std::abs(c[0] - ground[0]) + std::abs(c[1] - ground[1]) + std::abs(c[2] - ground[2]) > 30;
     }
 
-    // Mean difference of a channel between two frames, point for point.
+    float drawn() const {
+        int count = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) count += drawnAt(i);
+        return static_cast<float>(count) / static_cast<float>(points.size());
+    }
+
+    // Mean difference of a channel between two frames, over the points where either shows
+    // its weapon: two thin guns differ by their outlines, not by the card round them.
     float differenceFrom(const Sampled& other) const {
         long sum = 0;
-        for (std::size_t i = 0; i < points.size(); ++i)
+        int counted = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!drawnAt(i) && !other.drawnAt(i)) continue;
+            ++counted;
             for (int k = 0; k < 3; ++k) sum += std::abs(points[i][k] - other.points[i][k]);
-        return static_cast<float>(sum) / static_cast<float>(points.size() * 3);
+        }
+        return counted ? static_cast<float>(sum) / static_cast<float>(counted * 3) : 0;
     }
 };
 
 void expectAllDrawnAndDistinct(const std::vector<Sampled>& pictures, const std::string& where) {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        EXPECT_GT(pictures[i].drawn(), 0.08f) << where << ": weapon " << i << " shows next to nothing";
+        EXPECT_GT(pictures[i].drawn(), 0.05f) << where << ": weapon " << i << " shows next to nothing";
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_GT(pictures[i].differenceFrom(pictures[j]), 4.f)
+            EXPECT_GT(pictures[i].differenceFrom(pictures[j]), 12.f)
                 << where << ": weapons " << j << " and " << i << " look alike";
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/content/paths.h"
 #include "engine/core/registry.h"
 #include "engine/store/settings_service.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/arsenal/firearm.h"
 #include "menu_test.h"
 
@@ -113,6 +115,72 @@ TEST_F(Shop, ABuyButtonNotNamedByAWeaponTakesTheCashButMarksNothing) {
     tap(kEntry1 + "/weapon17");
     EXPECT_EQ(prefs.Cash(), 700);
     for (int n = 0; n < rotline::Preferences::kWeaponCount; ++n) EXPECT_EQ(prefs.Weapon(n), 0) << n;
+}
+
+// Each tile tells where the player stands with its weapon: the free pistol owned, the
+// one bought and equipped badged, the rest locked with their price and a dimmed picture.
+TEST_F(Shop, TheTilesShowWhatIsLockedOwnedAndEquipped) {
+    prefs.Weapon(3, 1);
+    prefs.EquipWeaponId("weapon3");
+    loadMenu();
+    openWeapon(3);
+    t.frames(1);
+    const std::string tiles = "/Canvas/panel_weapons/Tiles/";
+    struct Case {
+        int tile;
+        bool lock, owned, equipped;
+    };
+    for (Case c : {Case{0, false, true, false}, Case{3, false, false, true}, Case{5, true, false, false}}) {
+        const std::string tile = tiles + std::to_string(c.tile);
+        SCOPED_TRACE(tile);
+        EXPECT_EQ(shown(tile + "/Lock"), c.lock);
+        EXPECT_EQ(shown(tile + "/Owned"), c.owned);
+        EXPECT_EQ(shown(tile + "/Equipped"), c.equipped);
+        EXPECT_EQ(at(tile + "/Picture").getComponent<eng::ui::Image>()->color.r < 1, c.lock);
+    }
+    EXPECT_EQ(text(tiles + "5/Lock/Price"), "$1500");
+}
+
+// What the player cannot afford greys out and says how much is missing; what they can
+// afford offers itself, and changes back the moment the cash is there.
+TEST_F(Shop, ABuyThePlayerCannotAffordSaysHowMuchIsMissing) {
+    prefs.Cash(1000);
+    loadMenu();
+    openWeapon(4);  // 1200
+    t.frames(1);
+    const std::string buy = "/Canvas/panel_weapons/Details/Detail4/weapon4";
+    EXPECT_FALSE(button(buy).interactable);
+    EXPECT_EQ(text(buy + "/1200"), "Need $200");
+    EXPECT_FALSE(tap(buy));
+    EXPECT_EQ(text("/Canvas/panel_weapons/Supplies/BuyBombs/200"), "10 BOMBS  $200");
+    prefs.Cash(1200);
+    t.frames(1);
+    EXPECT_TRUE(button(buy).interactable);
+    EXPECT_EQ(text(buy + "/1200"), "BUY  $1200");
+    prefs.Cash(100);
+    t.frames(1);
+    EXPECT_EQ(text("/Canvas/panel_weapons/Supplies/BuyBombs/200"), "BOMBS  Need $100");
+}
+
+// The detail page's bars: the shown weapon's share of each figure, green where it beats the
+// equipped one, red where it falls short, and the equipped weapon's mark on every bar.
+TEST_F(Shop, TheDetailBarsCompareTheWeaponWithTheEquippedOne) {
+    loadMenu();
+    openWeapon(16);  // the rocket launcher against the equipped pistol
+    t.frames(1);
+    const std::string stats = "/Canvas/panel_weapons/Stats/";
+    auto fill = [&](const std::string& bar) { return at(stats + bar + "/Fill").getComponent<eng::ui::Image>(); };
+    auto mark = [&](const std::string& bar) { return at(stats + bar + "/Mark").getComponent<eng::ui::RectTransform>(); };
+    EXPECT_FLOAT_EQ(fill("Damage")->fillAmount(), 1);  // 150 of 150
+    EXPECT_GT(fill("Damage")->color.g, fill("Damage")->color.r);
+    EXPECT_GT(fill("FireRate")->color.r, fill("FireRate")->color.g);
+    EXPECT_FLOAT_EQ(mark("Damage")->anchoredPosition.x, 300 * 20.f / 150);
+    EXPECT_EQ(text(stats + "HandlingLabel"), "Handling  3");
+    EXPECT_EQ(text(stats + "Versus"), "marks: your Pistol");
+    tap("/Canvas/panel_weapons/Tiles/0");
+    t.frames(1);
+    EXPECT_EQ(text(stats + "Versus"), "equipped");
+    EXPECT_FLOAT_EQ(fill("Damage")->fillAmount(), mark("Damage")->anchoredPosition.x / 300);
 }
 
 TEST_F(Shop, AFreshInstallEquipsTheFirstWeapon) {
