@@ -1,5 +1,7 @@
 #include "game/arsenal/akimbo_shooter.h"
 
+#include "game/progress/run_stats.h"
+
 namespace rotline {
 
 std::string akimboShooter::missingReference() {
@@ -36,6 +38,7 @@ void akimboShooter::fireGun(const Gun& gun) {
     gun.sound->play();
     playClip(gun.clip, fireAnimSpeed);
     currentammo -= 1;
+    RunStats::shotFired();
     startSequence(shellOut(shellejectdelay, gun.shellPos));
 }
 

@@ -11,6 +11,7 @@
 #include "game/player/look.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
+#include "game/progress/run_stats.h"
 
 namespace rotline {
 namespace {
@@ -208,6 +209,7 @@ void Firearm::releaseShot(float clipSpeed) {
     if (!silent()) playVaried(*fireAudioSource, fireSound);
     playClip(fireAnim, clipSpeed);
     currentammo -= 1;
+    RunStats::shotFired();
 }
 
 void Firearm::playVaried(eng::AudioSource& source, const eng::SoundRef& sound) {

@@ -8,6 +8,7 @@
 #include "game/health/damage_direction.h"
 #include "game/health/player_health2.h"
 #include "game/health/player_master.h"
+#include "game/progress/run_stats.h"
 
 namespace rotline {
 namespace {
@@ -62,6 +63,7 @@ void EnemyAttacker::OnEnemyAttack() {
 
 void Enemy_Attack::hurt(eng::SceneObject& target) {
     if (!target.getComponent<Player_Master2>()) return;
+    RunStats::playerHurtBy(attackerName);
     eng::Ref<Player_Health2>(target.getComponent<Player_Health2>())->Damage(AttackDamage);
     showHitOnScreen();
 }
@@ -75,6 +77,7 @@ void Enemy_GunAttack::aim() { swayAfterShot(*MyTransform, 25); }
 
 void Enemy_GunAttack::hurt(eng::SceneObject& target) {
     if (auto* master = target.getComponent<Player_Master>()) {
+        RunStats::playerHurtBy(attackerName);
         master->CallEventPlayerHealthDeduction(AttackDamage);
         showHitOnScreen();
     }

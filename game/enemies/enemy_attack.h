@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/describe.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/templates.h"
@@ -17,6 +19,7 @@ public:
     float NextAttack = 0;
     float AttackRange = 3.5f;
     int AttackDamage = 10;
+    std::string attackerName;  // on the game-over card when this attack kills: "a walker"
 
     void onEnable() override;
     void onDisable() override;
@@ -36,6 +39,7 @@ protected:
             .field("NextAttack", &EnemyAttacker::NextAttack)
             .field("AttackRange", &EnemyAttacker::AttackRange)
             .field("AttackDamage", &EnemyAttacker::AttackDamage)
+            .field("attackerName", &EnemyAttacker::attackerName)
             .op("TryToAttack", &EnemyAttacker::TryToAttack)
             .op("OnEnemyAttack", &EnemyAttacker::OnEnemyAttack)
             .op("SetAttackTarget", &EnemyAttacker::SetAttackTarget)

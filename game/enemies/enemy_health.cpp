@@ -14,6 +14,7 @@
 #include "game/enemies/destroy_me.h"
 #include "game/progress/level_manager.h"
 #include "game/progress/preferences.h"
+#include "game/progress/run_stats.h"
 
 namespace rotline {
 namespace {
@@ -98,6 +99,7 @@ void Enemy_Health::die() {
     if (power2) world.destroy(*power2);
     if (sphere) world.destroy(*sphere);
     ++KillsCounter;
+    RunStats::enemyKilled();
     if (auto* capsule = getComponent<eng::CapsuleCollider>()) capsule->setEnabled(false);
     if (Blood) Blood->setActive(true);
     dead = true;

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/progress/run_stats.h"
 
 namespace rotline {
 
@@ -15,7 +16,10 @@ void Enemy_TakeDamage::onDisable() {
     if (EnemyMaster) EnemyMaster->EventEnemyDie.unsubscribe(this, &Enemy_TakeDamage::RemoveThis);
 }
 
-void Enemy_TakeDamage::ProcessDamage(int damage) { EnemyMaster->CallEventEnemyDeductHealth(damage * damagemultiplier); }
+void Enemy_TakeDamage::ProcessDamage(int damage) {
+    RunStats::enemyHit();
+    EnemyMaster->CallEventEnemyDeductHealth(damage * damagemultiplier);
+}
 
 // Later shots at the body find no receiver, so they raise nothing and play no "hit".
 void Enemy_TakeDamage::RemoveThis() {

@@ -38,7 +38,7 @@ void PurchaseWeapon::showCash() { Cash->text = std::to_string(Preferences::Insta
 
 // Each buy commits the price and the goods together: a kill between two separate
 // saves would take the cash and lose what it paid for.
-bool PurchaseWeapon::pay(const eng::SceneObject& buyButton, const std::function<void(Preferences&)>& goods) {
+bool payFor(const eng::SceneObject& buyButton, const std::function<void(Preferences&)>& goods) {
     std::optional<int> price = priceOf(buyButton);
     if (!price || Preferences::Instance().Cash() < *price) return false;
     eng::StoredSettings::Scope transaction(eng::Settings::current());
@@ -50,7 +50,7 @@ bool PurchaseWeapon::pay(const eng::SceneObject& buyButton, const std::function<
 
 void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
     PlaySound();
-    if (!pay(*WeaponId, [&](Preferences&) { Setcorrect(WeaponId); })) return;
+    if (!payFor(*WeaponId, [&](Preferences&) { Setcorrect(WeaponId); })) return;
     showCash();
     auto* entry =
         WeaponId->transform().parent() ? WeaponId->transform().parent()->object().getComponent<MyReferences>() : nullptr;
@@ -63,13 +63,13 @@ void PurchaseWeapon::PurWeaponCash(eng::SceneObject* WeaponId) {
 
 void PurchaseWeapon::Purbombwithcash(eng::SceneObject* WeaponId) {
     PlaySound();
-    if (!pay(*WeaponId, [](Preferences& p) { p.AddBomb(10); })) return;
+    if (!payFor(*WeaponId, [](Preferences& p) { p.AddBomb(10); })) return;
     showCash();
     ThanksPanel->setActive(true);
 }
 
 void PurchaseWeapon::PurBulletsWithCash(eng::SceneObject* WeaponId) {
-    if (!pay(*WeaponId, [](Preferences& p) { p.AddTotalAmmo(500); })) return;
+    if (!payFor(*WeaponId, [](Preferences& p) { p.AddTotalAmmo(500); })) return;
     showCash();
     Ammo->text = std::to_string(Preferences::Instance().TotalAmmo());
     ThanksPanel->setActive(true);

@@ -54,10 +54,12 @@ public:
     }
 
 private:
-    // Takes the button's price and hands over the goods in one commit; false, with no
-    // change, when the price is unreadable or more than the player has.
-    bool pay(const eng::SceneObject& buyButton, const std::function<void(Preferences&)>& goods);
     void showCash();
 };
+
+// Takes the price of a buy button (the name of its first child) and hands over the goods
+// in one commit; false, with no change, when the price is unreadable or more than the
+// player has.
+bool payFor(const eng::SceneObject& buyButton, const std::function<void(Preferences&)>& goods);
 
 }  // namespace rotline

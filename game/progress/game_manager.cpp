@@ -7,8 +7,10 @@
 #include "game/ads/ammo_rewards.h"
 #include "game/ads/brantlow_games_sdk.h"
 #include "game/arsenal/weaponselector.h"
+#include "game/menus/purchase_weapon.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
+#include "game/progress/run_stats.h"
 
 namespace rotline {
 namespace {
@@ -72,6 +74,19 @@ void GameManager::btn_video() {
     if (AmmoRewards* rewards = AmmoRewards::instance.get()) rewards->ShowAmmoRewardedAd();
 }
 
+// The shop's pack of rounds, bought for cash from the out-of-ammunition panel: into the
+// reserve at once, and play goes on.
+void GameManager::btn_buyAmmo(eng::SceneObject* button) {
+    constexpr int kPack = 500;
+    if (!payFor(*button, [](Preferences& p) { p.AddTotalAmmo(kPack); })) return;
+    pickRewardedAmmo(kPack);
+    textcash->text = std::to_string(Preferences::Instance().Cash());
+    pauseSound(false);
+    eng::Time::setTimeScale(1);
+    PnAmmo->setActive(false);
+    pnGamePlay->setActive(true);
+}
+
 void GameManager::btn_Next() {
     Preferences& prefs = Preferences::Instance();
     if (prefs.Level() < levelManager->levelCount()) prefs.Level(prefs.Level() + 1);
@@ -104,6 +119,7 @@ void GameManager::GameOver() {
     isOver = true;
     eng::logInfo("Game Over Fun");
     if (isCompleted) return;
+    RunStats::runEnded(true);
     pnGameOver->setActive(true);
     pnGamePlay->setActive(false);
     if (auto* ads = adsToShow()) ads->ShowIntersital();
@@ -113,7 +129,9 @@ void GameManager::GameOver() {
 void GameManager::LevelComplete() {
     if (isCompleted) return;
     isCompleted = true;
-    if (!isOver) startSequence(levelCompleted());
+    if (isOver) return;
+    RunStats::runEnded(false);
+    startSequence(levelCompleted());
 }
 
 eng::Sequence GameManager::levelCompleted() {

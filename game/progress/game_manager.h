@@ -33,6 +33,7 @@ public:
     void btn_resume();
     void btn_resume2();
     void btn_video();
+    void btn_buyAmmo(eng::SceneObject* button);
     void btn_Next();
     void btn_Replay();
     void btn_MainMenu();
@@ -61,6 +62,7 @@ public:
             .op("btn_resume", &GameManager::btn_resume)
             .op("btn_resume2", &GameManager::btn_resume2)
             .op("btn_video", &GameManager::btn_video)
+            .op("btn_buyAmmo", &GameManager::btn_buyAmmo)
             .op("btn_Next", &GameManager::btn_Next)
             .op("btn_Replay", &GameManager::btn_Replay)
             .op("btn_MainMenu", &GameManager::btn_MainMenu)

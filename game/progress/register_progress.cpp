@@ -16,6 +16,7 @@
 #include "game/progress/map_marker.h"
 #include "game/progress/map_parts.h"
 #include "game/progress/preferences.h"
+#include "game/progress/run_stats.h"
 #include "game/progress/save_notice.h"
 #include "game/progress/solo_mo_effect.h"
 #include "game/progress/splash_scene.h"
@@ -42,12 +43,14 @@ void registerProgressComponents(eng::Registry& registry) {
     registry.add<LevelComplete>("LevelComplete");
     registry.add<GameManager_References>("GameManager_References");
     registry.add<SaveNotice>("SaveNotice");
+    registry.add<RunStats>("RunStats");
     registry.addReset([] {
         DontDestroyOnLoad::created = false;
         MapCanvasController::_instance = {};
         PreferencesReset::run();
         LevelManager::instance = {};
         GameManager::instance = {};
+        RunStats::instance = {};
         GameManager_References::_PlayerTag.clear();
         GameManager_References::_Detect.clear();
         GameManager_References::_EnemyTag.clear();

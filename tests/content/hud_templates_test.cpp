@@ -15,6 +15,7 @@
 #include "game/enemies/enemy_take_damage.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
+#include "game/progress/run_stats.h"
 #include "support/test_world.h"
 
 using namespace rotline;
@@ -148,6 +149,57 @@ TEST(LevelHud, PauseResumeAndTheThanksPanelSwapPanelsAndTime) {
         EXPECT_EQ(eng::Time::timeScale(), s.timeScale);
     }
     EXPECT_EQ(h.prefs.TotalAmmo(), ammoBefore + 100);
+}
+
+// Out of rounds with cash to spare, the player buys the shop's pack and plays on; with too
+// little left for another, the offer greys out and says how much is missing.
+TEST(LevelHud, TheOutOfAmmunitionPanelSellsRoundsForCashAndPlayGoesOn) {
+    HudLevel h;  // 340 cash
+    const int ammoBefore = h.prefs.TotalAmmo();
+    const std::string buy = "/LevelPanels/PnAmmo/Card/BuyAmmo";
+    h.controller->AmmoEmpty();
+    h.t.frames(1);
+    ASSERT_TRUE(eng::ui::tapButton(h.t.world(), buy));
+    EXPECT_EQ(h.prefs.Cash(), 90);
+    EXPECT_EQ(h.prefs.TotalAmmo(), ammoBefore + 500);
+    EXPECT_EQ(h.shownPanels(), std::vector<std::string>{"pnGamePlay"});
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    h.controller->AmmoEmpty();
+    h.t.frames(1);
+    EXPECT_FALSE(eng::ui::tapButton(h.t.world(), buy));
+    EXPECT_EQ(h.find(buy + "/250").getComponent<eng::ui::Text>()->text, "500 AMMO  Need $160");
+    EXPECT_EQ(h.prefs.Cash(), 90);
+}
+
+// The end cards tell the run: kills, cash earned, time, and accuracy with a shotgun's
+// pellets counted once a round; game over also says what killed the player. Nothing
+// counts once the run is over.
+TEST(LevelHud, TheEndCardsTellTheRunAndTheGameOverCardItsCause) {
+    for (bool over : {true, false}) {
+        SCOPED_TRACE(over ? "game over" : "level complete");
+        HudLevel h;
+        h.t.run(65);
+        for (int round = 0; round < 3; ++round) RunStats::shotFired();
+        RunStats::enemyHit();  // the last round's pellets
+        RunStats::enemyHit();
+        RunStats::shotFired();
+        RunStats::enemyHit();
+        RunStats::enemyKilled();
+        RunStats::enemyKilled();
+        h.prefs.AddCash(50);
+        RunStats::playerHurtBy("a runner");
+        if (over) h.controller->GameOver();
+        else h.controller->LevelComplete();
+        RunStats::shotFired();
+        RunStats::enemyKilled();
+        const std::string card = over ? "/LevelPanels/pnGameOver/Card/" : "/LevelPanels/pnLevelComplete/Card/";
+        auto value = [&](const std::string& stat) { return h.find(card + stat + "/Value").getComponent<eng::ui::Text>()->text; };
+        EXPECT_EQ(value("Kills"), "2");
+        EXPECT_EQ(value("Cash"), "$50");
+        EXPECT_EQ(value("Time"), "1:05");
+        EXPECT_EQ(value("Accuracy"), "50%");
+        if (over) EXPECT_EQ(h.find(card + "Cause").getComponent<eng::ui::Text>()->text, "Killed by a runner");
+    }
 }
 
 TEST(LevelHud, TheWaysOutShowPleaseWaitAndLoadTheirScene) {
