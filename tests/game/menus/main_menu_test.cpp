@@ -71,7 +71,7 @@ TEST_F(MenuTest, TheLevelGridOpensTheUnlockedLevelsAndLocksTheRest) {
             EXPECT_EQ(shown(level + "/lock"), !c.open[j]);
             if (!c.open[j]) {
                 EXPECT_EQ(at(level + "/lock").getComponent<eng::ui::Image>()->sprite,
-                          c.multipleLocks ? grid->multipleLockSprite[j] : "ring");
+                          c.multipleLocks ? grid->multipleLockSprite[j] : grid->lockSprite);
             }
         }
     }
