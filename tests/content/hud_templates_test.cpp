@@ -188,8 +188,11 @@ TEST(LevelHud, TheEndCardsTellTheRunAndTheGameOverCardItsCause) {
         RunStats::enemyKilled();
         h.prefs.AddCash(50);
         RunStats::playerHurtBy("a runner");
-        if (over) h.controller->GameOver();
-        else h.controller->LevelComplete();
+        if (over) {
+            h.controller->GameOver();
+        } else {
+            h.controller->LevelComplete();
+        }
         RunStats::shotFired();
         RunStats::enemyKilled();
         const std::string card = over ? "/LevelPanels/pnGameOver/Card/" : "/LevelPanels/pnLevelComplete/Card/";
@@ -198,7 +201,9 @@ TEST(LevelHud, TheEndCardsTellTheRunAndTheGameOverCardItsCause) {
         EXPECT_EQ(value("Cash"), "$50");
         EXPECT_EQ(value("Time"), "1:05");
         EXPECT_EQ(value("Accuracy"), "50%");
-        if (over) EXPECT_EQ(h.find(card + "Cause").getComponent<eng::ui::Text>()->text, "Killed by a runner");
+        if (over) {
+            EXPECT_EQ(h.find(card + "Cause").getComponent<eng::ui::Text>()->text, "Killed by a runner");
+        }
     }
 }
 
