@@ -200,6 +200,8 @@ void PhysicsWorld::syncOut() {
     for (Rigidbody* b : bodies_) b->syncOut();
 }
 
+int PhysicsWorld::objectCount() const { return bullet_->getNumCollisionObjects(); }
+
 void PhysicsWorld::physicsStep(float dt) {
     syncIn();
     bullet_->stepSimulation(dt, 0, dt);

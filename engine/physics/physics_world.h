@@ -46,6 +46,8 @@ public:
                     LayerMask mask = LayerMask::all()) const;
 
     void physicsStep(float dt) override;
+    // The bodies and colliders in Bullet's world: what every step's broadphase works through.
+    int objectCount() const;
 
     // For the physics components.
     btDiscreteDynamicsWorld& bullet() { return *bullet_; }

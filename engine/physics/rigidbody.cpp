@@ -59,12 +59,25 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::rebuild() {
     if (!body_) return;
-    if (body_->isInWorld()) physics().remove(*body_);
+    const bool wasIn = body_->isInWorld();
+    if (wasIn) physics().remove(*body_);
     while (compound_->getNumChildShapes() > 0) compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
     for (Collider* c : object().getComponents<Collider>())
         if (c->body_ == this && c->inWorld_) compound_->addChildShape(c->offset(), c->shape_.get());
     body_->setCollisionShape(compound_->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(compound_.get()) : empty_.get());
     applySettings();
+    // A kinematic body without a shape touches nothing and no query finds it (a ragdoll's
+    // bone before the fall): kept out, it costs the broadphase nothing.
+    if (isKinematic && compound_->getNumChildShapes() == 0) return;
+    if (!wasIn) {
+        // Out, it did not follow its transform: it comes in where that is now.
+        syncedPosition_ = transform().position();
+        syncedRotation_ = transform().rotation();
+        btTransform pose(toBt(syncedRotation_), toBt(syncedPosition_));
+        motion_->setWorldTransform(pose);
+        body_->setWorldTransform(pose);
+        body_->setInterpolationWorldTransform(pose);
+    }
     physics().add(*body_, object().layer);
 }
 
@@ -192,6 +205,7 @@ void Rigidbody::syncIn() {
         else applySettings();
     }
     velocityBeforeStep_ = velocity();
+    if (!body_->isInWorld()) return;
     Vec3 p = transform().position();
     Quat q = transform().rotation();
     if (p == syncedPosition_ && q == syncedRotation_) return;

@@ -129,3 +129,55 @@ TEST(EnemyTemplates, ChaseHurtDieFallApartAndGo) {
         EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
     }
 }
+
+// A living walker is hit through its one body volume, wherever the shot meets it;
+// its ragdoll's bones wait outside the physics world until the fall and take part in
+// no query before it.
+TEST(EnemyTemplates, ShotsAtAWalkersHeadArmAndLegLandOnItsBodyUntilItFalls) {
+    TestWorld t;
+    std::vector<std::string> errors;
+    auto scene = eng::readScene(levelWith("walker", 8), "level.json", errors);
+    ASSERT_TRUE(scene);
+    t.world().addScene(std::move(scene));
+    eng::SceneObject& walker = *t.world().find("/Level/Walker");
+    t.frames(2);
+    eng::PhysicsWorld& physics = t.world().service<eng::PhysicsWorld>();
+    EXPECT_EQ(physics.objectCount(), 4) << "the floor, the player, the walker's body and its impact field: no bone";
+    const eng::LayerMask weapons{~(eng::LayerMask::of(8).value | eng::LayerMask::of(2).value)};
+
+    struct Shot {
+        const char* part;
+        float below;     // the part's middle, below its joint
+        Vec3 direction;  // the shot comes along this from 5 m off
+        int damage;      // what 10 points of the gun take off the walker
+    };
+    const Shot shots[] = {{"Body/Head", 0, {0, 0, 1}, 10},
+                          {"Body/ArmL", 0.3f, {1, 0, 0}, 10},
+                          {"LegL", 0.5f, {0, 0, 1}, 10},
+                          {"LegR", 0.5f, {-1, 0, 0}, 10}};
+    Enemy_Health& life = *walker.getComponent<Enemy_Health>();
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.part);
+        Vec3 aim = walker.find(s.part)->transform().position() - Vec3{0, s.below, 0};
+        eng::RaycastHit hit;
+        ASSERT_TRUE(eng::Physics::raycast(aim - s.direction * 5, s.direction, hit, 10, weapons));
+        EXPECT_EQ(&hit.transform->object(), &walker) << "the body's own volume takes the shot";
+        const int before = life.EnemyHealth;
+        auto* receiver = hit.transform->object().getComponent<Enemy_TakeDamage>();
+        ASSERT_NE(receiver, nullptr);
+        receiver->ProcessDamage(10);
+        EXPECT_EQ(before - life.EnemyHealth, s.damage);
+    }
+
+    walker.getComponent<Enemy_TakeDamage>()->ProcessDamage(1000);
+    t.frames(2);
+    EXPECT_EQ(physics.objectCount(), 2 + 6) << "the six bones come in with their shapes; the body and its field go";
+    eng::SceneObject& torso = *walker.find("Body/Torso");
+    const float chest = torso.transform().position().y;
+    t.run(2);
+    EXPECT_LT(torso.transform().position().y, chest - 0.5f) << "the ragdoll fell";
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::raycast(torso.transform().position() + Vec3{0, 3, 0}, {0, -1, 0}, hit, 10, weapons));
+    EXPECT_EQ(&hit.transform->object(), &torso) << "the fallen bones are solid to shots";
+    for (const auto& line : t.log().lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << eng::Log::format(line);
+}
