@@ -64,13 +64,20 @@ struct ClosestSweep : MaskedCallback<btCollisionWorld::ClosestConvexResultCallba
     }
 };
 
+// Only objects of the mask's layers are kept, so a crowd of others costs no list.
 struct BoundsQuery : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
+    std::uint32_t mask = ~0u;
+    std::vector<btCollisionObject*>& found;
+    BoundsQuery(std::uint32_t m, std::vector<btCollisionObject*>& out) : mask(m), found(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)
+            found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 };
+
+// Up to this many objects in a query's layers are tested one by one, without the tree.
+constexpr std::size_t kFewObjects = 32;
 
 float sqrDistanceToBox(Vec3 p, const Bounds& b) {
     auto axis = [](float v, float lo, float hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.0f); };
@@ -130,9 +137,12 @@ void PhysicsWorld::add(btCollisionObject& object, int layer) {
     int group = static_cast<int>(1u << (layer & 31)), mask = static_cast<int>(maskOf(layer));
     if (auto* body = btRigidBody::upcast(&object)) bullet_->addRigidBody(body, group, mask);
     else bullet_->addCollisionObject(&object, group, mask);
+    inLayer_[static_cast<std::size_t>(layer & 31)].push_back(&object);
 }
 
 void PhysicsWorld::remove(btCollisionObject& object) {
+    auto group = static_cast<std::uint32_t>(object.getBroadphaseHandle()->m_collisionFilterGroup);
+    std::erase(inLayer_[static_cast<std::size_t>(std::countr_zero(group))], &object);
     if (auto* body = btRigidBody::upcast(&object)) bullet_->removeRigidBody(body);
     else bullet_->removeCollisionObject(&object);
 }
@@ -344,15 +354,25 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, La
         return out;
     }
     if (radius < 0) return out;
-    BoundsQuery query;
-    btVector3 r(radius, radius, radius);
-    impl_->broadphase.aabbTest(toBt(centre) - r, toBt(centre) + r, query);
+    // The player's layer holds a body or two: looked at directly, the sphere costs the
+    // same however many enemies stand round it.
+    std::vector<btCollisionObject*> found;
+    std::size_t population = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (mask.contains(layer)) population += inLayer_[static_cast<std::size_t>(layer)].size();
+    if (population <= kFewObjects) {
+        for (int layer = 0; layer < 32; ++layer)
+            if (mask.contains(layer)) found.insert(found.end(), inLayer_[layer].begin(), inLayer_[layer].end());
+    } else {
+        BoundsQuery query(mask.value, found);
+        btVector3 r(radius, radius, radius);
+        impl_->broadphase.aabbTest(toBt(centre) - r, toBt(centre) + r, query);
+    }
     float r2 = radius * radius;
     auto consider = [&](Collider* c) {
         if (c && mask.contains(c->object().layer) && sqrDistanceToBox(centre, c->bounds()) <= r2) out.push_back(c);
     };
-    for (btCollisionObject* o : query.found) {
-        if (!(static_cast<std::uint32_t>(o->getBroadphaseHandle()->m_collisionFilterGroup) & mask.value)) continue;
+    for (btCollisionObject* o : found) {
         const btCollisionShape* shape = o->getCollisionShape();
         if (btRigidBody::upcast(o) && shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);

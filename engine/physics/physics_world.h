@@ -78,7 +78,8 @@ private:
     btDiscreteDynamicsWorld* bullet_ = nullptr;
     Vec3 gravity_{0, -9.81f, 0};
     std::array<std::uint32_t, 32> matrix_;
-    std::vector<Collider*> colliders_;  // standing alone
+    std::array<std::vector<btCollisionObject*>, 32> inLayer_;  // what Bullet's world holds, by layer
+    std::vector<Collider*> colliders_;                         // standing alone
     std::vector<Rigidbody*> bodies_;
     std::map<PairKey, Pair> touching_;
 };

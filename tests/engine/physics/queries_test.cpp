@@ -84,6 +84,24 @@ TEST_F(Queries, ASphereOverlapFindsEveryColliderWhoseBoundsReachIntoIt) {
     EXPECT_EQ(overlapNames({2.5f, 1, 4}, 0.8f, LayerMask::all()), Names{"Wall"});
 }
 
+// A sparse layer is looked at member by member, a crowded one through the broadphase:
+// the sphere finds the same either way, a layer moved to at run time included.
+TEST_F(Queries, ASphereOverlapFindsTheSameInASparseLayerAndInACrowdedOne) {
+    using Names = std::vector<std::string>;
+    for (int i = 0; i < 60; ++i)
+        s.box("Crowd" + std::to_string(i), {static_cast<float>(i % 10) * 3 - 60, 1, (i / 10) * 3.0f}, {1, 1, 1}, 4);
+    eng::SceneObject& moved = s.box("Moved", {0, 1, -3}, {1, 1, 1}, 4);
+    s.t.frames(1);
+    EXPECT_EQ(overlapNames({-60, 1, 0}, 2.6f, LayerMask::of(4)), (Names{"Crowd0", "Crowd1", "Crowd10"}));
+    EXPECT_EQ(overlapNames({0, 1, 0}, 12, LayerMask::of(8)), (Names{"Ball", "Target"}));
+    moved.layer = 8;
+    s.t.frames(1);
+    EXPECT_EQ(overlapNames({0, 1, 0}, 12, LayerMask::of(8)), (Names{"Ball", "Moved", "Target"}));
+    EXPECT_EQ(overlapNames({0, 1, 0}, 12, LayerMask::of(4)), Names{});
+    EXPECT_EQ(overlapNames({0, 1, 0}, 12, LayerMask{LayerMask::of(4).value | LayerMask::of(8).value}),
+              (Names{"Ball", "Moved", "Target"}));
+}
+
 TEST_F(Queries, ASphereCastHitsWhatItsWidthTouches) {
     RaycastHit hit;
     // Passes beside the wall's edge with a ray, but not with a sphere of radius 0.5.
