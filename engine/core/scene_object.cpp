@@ -26,6 +26,10 @@ SceneObject::~SceneObject() {
 
 World* SceneObject::world() const { return scene_ ? scene_->world() : nullptr; }
 
+void SceneObject::countWalk() const {
+    if (World* w = world()) ++w->traffic_.walked;
+}
+
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -104,6 +108,7 @@ void SceneObject::broadcastMessage(std::string_view op, const Value& arg, Receiv
         const SceneObject* o = stack.back();
         stack.pop_back();
         if (o != this && !o->activeInHierarchy_) continue;
+        o->countWalk();
         delivered += o->deliver(op, arg);
         for (std::size_t i = o->transform_->childCount(); i-- > 0;) stack.push_back(&o->transform_->child(i).object());
     }

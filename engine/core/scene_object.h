@@ -76,7 +76,7 @@ private:
     friend class Component;
 
     int deliver(std::string_view op, const Value& arg) const;
-    void collectInChildren(const std::type_info& type, bool includeInactive, std::vector<Component*>& out, bool firstOnly) const;
+    void countWalk() const;  // for the world's tally of a frame's object traffic
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

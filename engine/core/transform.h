@@ -79,6 +79,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_ && scene_) return out;
+    countWalk();
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (std::size_t i = 0; i < transform_->childCount(); ++i) {

@@ -122,6 +122,7 @@ void World::keepAcrossLoads(SceneObject& object) {
 
 void World::attachTree(SceneObject& object, Scene* scene) {
     object.scene_ = scene;
+    ++traffic_.changed;
     for (auto& child : object.transform().children_) attachTree(*child, scene);
 }
 
@@ -133,6 +134,7 @@ void World::refreshActivation(SceneObject& object) {
     bool active = object.activeSelf_ && parentActive && object.scene_ && !object.destroying_;
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
+    ++traffic_.changed;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (active) activateComponent(c);
@@ -223,6 +225,7 @@ void World::retireTree(SceneObject& object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->destroying_ = true;
+        ++traffic_.changed;
         order.push_back(o);
         for (auto it = o->transform().children_.rbegin(); it != o->transform().children_.rend(); ++it) stack.push_back(it->get());
     }
@@ -299,6 +302,7 @@ void World::step() {
     if (firstFrame_ && !clock_.deterministic()) measured = 1.0 / 60.0;
     firstFrame_ = false;
     lastFrame_ = now;
+    traffic_ = {};
     // The frame that brings an object to the front ends as it began; the next stands still.
     standingStill_ = suspended();
     clock_.beginFrame(measured, standingStill_);
@@ -334,6 +338,7 @@ void World::step() {
         tombstones_ = 0;
     }
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->endOfFrame();
+    lastTraffic_ = traffic_;
 }
 
 void World::runFrames(std::uint64_t frames) {

@@ -78,6 +78,16 @@ public:
     void step();
     void runFrames(std::uint64_t frames);
     void runSeconds(double seconds);  // of real (unscaled) clock time
+
+    // What a frame did to the scenes' objects: how many its searches walked through
+    // (components looked for down a tree, messages broadcast down one) and how many it
+    // created, switched on or off, or destroyed. Play that walks a level of thousands of
+    // objects each frame for what it could keep shows here.
+    struct ObjectTraffic {
+        std::size_t walked = 0;
+        std::size_t changed = 0;
+    };
+    const ObjectTraffic& lastFrameTraffic() const { return lastTraffic_; }
     void forEachLive(const std::function<void(Component&)>& fn);
     std::size_t liveComponentCount() const;
 
@@ -125,6 +135,7 @@ private:
     void forEachStarted(const char* hook, F&& call);
     void runStarts();
 
+    ObjectTraffic traffic_, lastTraffic_;
     Clock clock_;
     Log log_;
     Random random_;

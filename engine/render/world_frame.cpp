@@ -210,15 +210,14 @@ std::size_t WorldFrame::drawCalls() const {
 
 WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
     WorldFrame frame;
-    if (Scene* active = world.activeScene())
-        for (const auto& root : active->roots())
-            if (auto* s = root->getComponentInChildren<RenderSettings>()) {
-                frame.ambient = s->ambientColor;
-                frame.fog = s->fog;
-                frame.fogColor = s->fogColor;
-                frame.fogDensity = s->fogDensity;
-                break;
-            }
+    for (const RenderSettings* s : EnabledList<RenderSettings>::in(world))
+        if (s->object().scene() == world.activeScene() && s->object().activeInHierarchy()) {
+            frame.ambient = s->ambientColor;
+            frame.fog = s->fog;
+            frame.fogColor = s->fogColor;
+            frame.fogDensity = s->fogDensity;
+            break;
+        }
     addLights(world, frame);
 
     std::vector<Camera*> cameras = EnabledList<Camera>::in(world);

@@ -66,8 +66,9 @@ void Enemy_Health::makeHealthBar() {
     }
 }
 
+// A hidden bar is not placed: most of a crowd shows none.
 void Enemy_Health::onFrame() {
-    if (power2 && sphere) placeOver(*power2, sphere->transform().position());
+    if (power2 && sphere && power2->activeSelf()) placeOver(*power2, sphere->transform().position());
 }
 
 void Enemy_Health::DeductHealth(int healthchange) {
@@ -82,6 +83,7 @@ void Enemy_Health::DeductHealth(int healthchange) {
 void Enemy_Health::showHealthBar() {
     if (!power2) return;
     power2->setActive(true);
+    if (sphere) placeOver(*power2, sphere->transform().position());
     if (auto* body = power2->getComponent<eng::ui::Rigidbody2D>()) body->constraints = eng::ui::FreezeAll2D;
     if (auto* slider = barSlider(power2)) slider->setValue(static_cast<float>(EnemyHealth));
 }

@@ -30,7 +30,9 @@ void HitMarker::flash(float time, bool kill) {
     transform().setLocalScale(eng::Vec3::one() * (kill ? killScale : 1.0f));
 }
 
+// Faded out, the strokes are left alone.
 void HitMarker::onFrame() {
+    if (left_ <= 0) return;
     left_ = std::max(0.0f, left_ - eng::Time::deltaTime());
     setAlpha(time_ > 0 ? left_ / time_ : 0);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/scene_query.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rich_text.h"
 #include "game/autoplay/autoplay_bot.h"
@@ -202,4 +203,33 @@ TEST(GamePlayLevels, DeathShowsTheGameOverPanelTwoSecondsLater) {
     int lines = 0;
     for (const auto& line : g.t.log().lines()) lines += line.text == "Game Over Fun";
     EXPECT_EQ(lines, 1);
+}
+
+namespace {
+// The frame a window would draw, built headless as well.
+struct BuiltFrames : eng::Service {
+    eng::World& world;
+    explicit BuiltFrames(eng::World& w) : world(w) {}
+    void render() override {
+        auto& renderer = world.service<eng::Renderer>();
+        renderer.buildWorld();
+        renderer.buildFlat();
+    }
+};
+}  // namespace
+
+// A level holds thousands of objects: a frame of play, drawn, looks through no more of
+// them than it creates, switches or destroys.
+TEST(GamePlayLevels, AFrameOfPlayWalksNoMoreObjectsThanItChanges) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        GamePlay g(level);
+        g.t.world().service<BuiltFrames>();
+        g.t.run(2);
+        for (int frame = 0; frame < 150; ++frame) {
+            g.t.frames(1);
+            const auto& traffic = g.t.world().lastFrameTraffic();
+            ASSERT_LE(traffic.walked, traffic.changed) << "frame " << frame << " of play";
+        }
+    }
 }
