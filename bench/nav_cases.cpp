@@ -17,31 +17,19 @@ constexpr int kRays = 100000;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-template <class Chase>
-bench::FrameCosts run(int agents) {
-    Chase chase(agents);
-    bench::FrameCosts costs;
-    for (int i = 0; i < bench::ChaseScene::get().frames; ++i) {
-        auto begin = Clock::now();
-        chase.frame();
-        costs.ms.push_back(ms(Clock::now() - begin));
-    }
-    return costs;
-}
-
 // The medians of the runs so far, for the ratios of the cases that follow.
 double ours100 = 0, ours400 = 0;
 
 void chase100_ms(benchmark::State& state) {
     for (auto _ : state) {
-        ours100 = run<bench::OurChase>(100).median();
+        ours100 = bench::runChase<bench::OurChase>(100).median();
         state.SetIterationTime(ours100 / 1e3);
     }
 }
 
 void chase100_floor_ms(benchmark::State& state) {
     for (auto _ : state) {
-        double floor = run<bench::FloorChase>(100).median();
+        double floor = bench::runChase<bench::FloorChase>(100).median();
         state.SetIterationTime(floor / 1e3);
         state.counters["chase100_ratio"] = ours100 / floor;
     }
@@ -49,7 +37,7 @@ void chase100_floor_ms(benchmark::State& state) {
 
 void chase400_ms(benchmark::State& state) {
     for (auto _ : state) {
-        bench::FrameCosts costs = run<bench::OurChase>(400);
+        bench::FrameCosts costs = bench::runChase<bench::OurChase>(400);
         ours400 = costs.median();
         state.SetIterationTime(ours400 / 1e3);
         state.counters["chase400_p95_ms"] = costs.p95();
@@ -59,7 +47,7 @@ void chase400_ms(benchmark::State& state) {
 
 void chase400_floor_ms(benchmark::State& state) {
     for (auto _ : state) {
-        bench::FrameCosts costs = run<bench::FloorChase>(400);
+        bench::FrameCosts costs = bench::runChase<bench::FloorChase>(400);
         state.SetIterationTime(costs.median() / 1e3);
         state.counters["chase400_floor_p95_ms"] = costs.p95();
         state.counters["chase400_ratio"] = ours400 / costs.median();

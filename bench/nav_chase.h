@@ -1,6 +1,7 @@
 #pragma once
 // The chase run twice over: on our engine, and as the floor, the same work written
 // straight on Bullet and DetourCrowd.
+#include <chrono>
 #include <memory>
 
 #include "bench/nav_chase_scene.h"
@@ -38,5 +39,18 @@ struct ChaseRay {
     eng::Vec3 from, direction;
 };
 const std::vector<ChaseRay>& chaseRays(int count);
+
+// Every frame of the scene's run, timed.
+template <class Chase>
+FrameCosts runChase(int agents) {
+    Chase chase(agents);
+    FrameCosts costs;
+    for (int i = 0; i < ChaseScene::get().frames; ++i) {
+        auto begin = std::chrono::steady_clock::now();
+        chase.frame();
+        costs.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    return costs;
+}
 
 }  // namespace bench
