@@ -1,10 +1,13 @@
-// The chase of the shared scene at 100 and 400 agents, ours beside the floor; the
-// bake and its cached load; rays against the populated level.
+// The chase of the shared scene at 100, 200, 400 and 800 agents, ours beside the floor,
+// and at 200 with the crowd's level of detail; the bake and its cached load; rays
+// against the populated level.
 #include <DetourNavMesh.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "bench/figures.h"
 #include "bench/nav_chase.h"
@@ -17,40 +20,49 @@ constexpr int kRays = 100000;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The medians of the runs so far, for the ratios of the cases that follow.
-double ours100 = 0, ours400 = 0;
+// The medians of the runs so far, by agents, for the ratios of the cases that follow.
+std::map<int, double> ours, floors;
 
-void chase100_ms(benchmark::State& state) {
+// Ours at `agents`, every agent stepped every frame; its p95, and its growth from 100.
+void chase(benchmark::State& state, int agents) {
     for (auto _ : state) {
-        ours100 = bench::runChase<bench::OurChase>(100).median();
-        state.SetIterationTime(ours100 / 1e3);
-    }
-}
-
-void chase100_floor_ms(benchmark::State& state) {
-    for (auto _ : state) {
-        double floor = bench::runChase<bench::FloorChase>(100).median();
-        state.SetIterationTime(floor / 1e3);
-        state.counters["chase100_ratio"] = ours100 / floor;
-    }
-}
-
-void chase400_ms(benchmark::State& state) {
-    for (auto _ : state) {
-        bench::FrameCosts costs = bench::runChase<bench::OurChase>(400);
-        ours400 = costs.median();
-        state.SetIterationTime(ours400 / 1e3);
-        state.counters["chase400_p95_ms"] = costs.p95();
-        state.counters["chase400_over_100"] = ours400 / ours100;
-    }
-}
-
-void chase400_floor_ms(benchmark::State& state) {
-    for (auto _ : state) {
-        bench::FrameCosts costs = bench::runChase<bench::FloorChase>(400);
+        bench::FrameCosts costs = bench::runChase<bench::OurChase>(agents);
+        ours[agents] = costs.median();
         state.SetIterationTime(costs.median() / 1e3);
-        state.counters["chase400_floor_p95_ms"] = costs.p95();
-        state.counters["chase400_ratio"] = ours400 / costs.median();
+        std::string name = "chase" + std::to_string(agents);
+        state.counters[name + "_p95_ms"] = costs.p95();
+        if (agents != 100) state.counters[name + "_over_100"] = ours[agents] / ours[100];
+    }
+}
+
+// The floor at `agents`, and ours over it.
+void floorChase(benchmark::State& state, int agents) {
+    for (auto _ : state) {
+        bench::FrameCosts costs = bench::runChase<bench::FloorChase>(agents);
+        floors[agents] = costs.median();
+        state.SetIterationTime(costs.median() / 1e3);
+        std::string name = "chase" + std::to_string(agents);
+        state.counters[name + "_floor_p95_ms"] = costs.p95();
+        state.counters[name + "_ratio"] = ours[agents] / costs.median();
+    }
+}
+
+void chase100_ms(benchmark::State& state) { chase(state, 100); }
+void chase100_floor_ms(benchmark::State& state) { floorChase(state, 100); }
+void chase200_ms(benchmark::State& state) { chase(state, 200); }
+void chase200_floor_ms(benchmark::State& state) { floorChase(state, 200); }
+void chase400_ms(benchmark::State& state) { chase(state, 400); }
+void chase400_floor_ms(benchmark::State& state) { floorChase(state, 400); }
+void chase800_ms(benchmark::State& state) { chase(state, 800); }
+void chase800_floor_ms(benchmark::State& state) { floorChase(state, 800); }
+
+// Ours at 200 with the level of detail following the player's eye, over the floor
+// doing full work.
+void chase200_lod_ms(benchmark::State& state) {
+    for (auto _ : state) {
+        double lod = bench::runChase<bench::OurChase>(200, true).median();
+        state.SetIterationTime(lod / 1e3);
+        state.counters["chase200_lod_ratio"] = lod / floors[200];
     }
 }
 
@@ -104,8 +116,13 @@ void rays100k_floor_ms(benchmark::State& state) { rays<bench::FloorChase>(state,
 
 FIGURE_MANUAL(chase100_ms, benchmark::kMillisecond, 1);
 FIGURE_MANUAL(chase100_floor_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase200_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase200_floor_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase200_lod_ms, benchmark::kMillisecond, 1);
 FIGURE_MANUAL(chase400_ms, benchmark::kMillisecond, 1);
 FIGURE_MANUAL(chase400_floor_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase800_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(chase800_floor_ms, benchmark::kMillisecond, 1);
 FIGURE(bake_ms, benchmark::kMillisecond);
 FIGURE(bake_cached_ms, benchmark::kMillisecond);
 FIGURE_MANUAL(rays100k_ms, benchmark::kMillisecond, 1);

@@ -10,7 +10,8 @@ namespace bench {
 
 class OurChase {
 public:
-    explicit OurChase(int agents);
+    // With `detail`, the crowd's level of detail follows the player's eye.
+    explicit OurChase(int agents, bool detail = false);
     ~OurChase();
     void frame();
     int castRays(int count);  // hits
@@ -41,9 +42,9 @@ struct ChaseRay {
 const std::vector<ChaseRay>& chaseRays(int count);
 
 // Every frame of the scene's run, timed.
-template <class Chase>
-FrameCosts runChase(int agents) {
-    Chase chase(agents);
+template <class Chase, class... Options>
+FrameCosts runChase(int agents, Options... options) {
+    Chase chase(agents, options...);
     FrameCosts costs;
     for (int i = 0; i < ChaseScene::get().frames; ++i) {
         auto begin = std::chrono::steady_clock::now();

@@ -18,8 +18,15 @@ namespace {
 
 const ChaseScene& scene() { return ChaseScene::get(); }
 
+// It looks the way it runs, as a player does.
 struct CirclingPlayer : eng::Component {
-    void onFrame() override { transform().setPosition(scene().player(static_cast<int>(eng::Time::frameCount()))); }
+    bool detail = false;
+    void onFrame() override {
+        auto frame = static_cast<int>(eng::Time::frameCount());
+        eng::Vec3 at = scene().player(frame);
+        transform().setPosition(at);
+        if (detail) eng::Navigation::current().setFocus(at + eng::Vec3{0, 1.6f, 0}, scene().player(frame + 1) - at);
+    }
 };
 
 struct Chaser : eng::Component {
@@ -61,7 +68,7 @@ eng::SceneObject& capsuleBody(eng::World& world, const std::string& name, int la
 
 struct OurChase::Impl {
     eng::World world;
-    Impl(int agents) {
+    Impl(int agents, bool detail) {
         world.clock().setDeterministic(scene().dt);
         world.clock().setFixedDeltaTime(scene().dt);
         eng::PhysicsWorld& physics = world.service<eng::PhysicsWorld>();
@@ -74,7 +81,7 @@ struct OurChase::Impl {
         world.addScene(std::make_unique<eng::Scene>("Chase"));
         buildLevel();
         eng::SceneObject& player = capsuleBody(world, "Player", kPlayerLayer);
-        player.addComponent<CirclingPlayer>();
+        player.addComponent<CirclingPlayer>().detail = detail;
         player.transform().setPosition(scene().player(0));
         auto plan = planAgents(scene(), agents);
         for (int i = 0; i < agents; ++i) {
@@ -115,7 +122,7 @@ struct OurChase::Impl {
     }
 };
 
-OurChase::OurChase(int agents) : impl_(std::make_unique<Impl>(agents)) {}
+OurChase::OurChase(int agents, bool detail) : impl_(std::make_unique<Impl>(agents, detail)) {}
 OurChase::~OurChase() = default;
 
 void OurChase::frame() { impl_->world.step(); }

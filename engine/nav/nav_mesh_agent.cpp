@@ -68,6 +68,7 @@ void NavMeshAgent::join() {
         return;
     }
     applied_ = params();
+    restedFrames_ = 0;
     written_ = toVec(nearest);
     transform().setPosition(written_);
     if (hasDestination_ && !arrived_) requestTarget();
@@ -154,6 +155,7 @@ void NavMeshAgent::beforeCrowd() {
 
 void NavMeshAgent::afterCrowd(float dt) {
     if (index_ < 0) return;
+    restedFrames_ = 0;
     dtCrowd& crowd = *Navigation::current().crowd();
     const dtCrowdAgent* ag = crowd.getAgent(index_);
     written_ = toVec(ag->npos);

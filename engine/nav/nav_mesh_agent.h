@@ -55,6 +55,8 @@ private:
     bool shouldStop(float remaining, Vec3 velocity) const;
 
     int index_ = -1;
+    int restedFrames_ = 0;  // since the crowd last moved it
+    bool moving_ = false;   // in this step of the crowd
     bool hasDestination_ = false;
     bool arrived_ = false;
     Vec3 destination_;

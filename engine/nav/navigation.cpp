@@ -186,12 +186,62 @@ void Navigation::remove(NavMeshAgent& agent) {
     std::erase(agents_, &agent);
 }
 
+void Navigation::setFocus(Vec3 position, Vec3 forward) {
+    focused_ = position.finite() && forward.finite();
+    focus_ = position;
+    focusForward_ = Vec3{forward.x, 0, forward.z}.normalized();
+}
+
+bool Navigation::updatesNow(const NavMeshAgent& agent) const {
+    if (!focused_) return true;
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
+    Vec3 away{ag->npos[0] - focus_.x, 0, ag->npos[2] - focus_.z};
+    float distance = away.length();
+    if (distance <= kNearDistance || dot(away, focusForward_) >= kViewCosine * distance) return true;
+    return (frame_ + static_cast<std::uint64_t>(agent.index_)) % kCoarseFrames == 0;
+}
+
+// One step of the crowd for `movers` alone: the others stand where they are this step,
+// still there to be kept clear of.
+void Navigation::updateOnly(const std::vector<NavMeshAgent*>& movers, float dt) {
+    std::vector<dtCrowdAgent*> resting;
+    for (NavMeshAgent* a : agents_)
+        if (a->index_ >= 0 && !a->moving_)
+            if (dtCrowdAgent* ag = crowd_->getEditableAgent(a->index_); ag->state == DT_CROWDAGENT_STATE_WALKING) {
+                ag->state = DT_CROWDAGENT_STATE_INVALID;
+                resting.push_back(ag);
+            }
+    crowd_->update(dt, nullptr);
+    for (dtCrowdAgent* ag : resting) ag->state = DT_CROWDAGENT_STATE_WALKING;
+    for (NavMeshAgent* a : movers) a->afterCrowd(dt);
+}
+
 void Navigation::beforeFrame() {
     float dt = Time::deltaTime();
     if (!crowd_ || dt <= 0) return;
+    ++frame_;
     for (NavMeshAgent* a : agents_) a->beforeCrowd();
-    crowd_->update(dt, nullptr);
-    for (NavMeshAgent* a : agents_) a->afterCrowd(dt);
+    // The agents that move this frame, by the frames of time each has to make up.
+    std::map<int, std::vector<NavMeshAgent*>> movers;
+    std::size_t inCrowd = 0;
+    for (NavMeshAgent* a : agents_) {
+        if (a->index_ < 0) continue;
+        ++inCrowd;
+        if (updatesNow(*a)) movers[a->restedFrames_ + 1].push_back(a);
+        else ++a->restedFrames_;
+    }
+    for (const auto& [frames, group] : movers) agentSteps_ += group.size();
+    if (movers.size() == 1 && movers.begin()->second.size() == inCrowd) {
+        float step = dt * static_cast<float>(movers.begin()->first);
+        crowd_->update(step, nullptr);
+        for (NavMeshAgent* a : agents_) a->afterCrowd(step);
+        return;
+    }
+    for (auto& [frames, group] : movers) {
+        for (NavMeshAgent* a : group) a->moving_ = true;
+        updateOnly(group, dt * static_cast<float>(frames));
+        for (NavMeshAgent* a : group) a->moving_ = false;
+    }
 }
 
 bool NavMesh::samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) {

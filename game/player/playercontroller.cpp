@@ -3,6 +3,7 @@
 #include "engine/anim/tweens.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
@@ -126,6 +127,8 @@ void playercontroller::onStart() {
     cameranextposition = camerahighposition;
 }
 
+void playercontroller::onDisable() { eng::Navigation::current().clearFocus(); }
+
 void playercontroller::onFrame() {
     reference->setEulerAngles({0, mycamera->eulerAngles().y, 0});
     forward = reference->forward();
@@ -138,6 +141,8 @@ void playercontroller::onFrame() {
     if (hitpoints <= 0) die();
     followEyeHeight();
     feedAnimators();
+    // The crowd spends its care where the player looks and stands.
+    eng::Navigation::current().setFocus(mycamera->position(), mycamera->forward());
     controller->move(moveDirection * eng::Time::deltaTime());
 }
 

@@ -99,6 +99,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
 
     void Damage(float damage);
     void crouchcheck();
