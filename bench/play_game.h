@@ -19,27 +19,35 @@
 
 namespace bench {
 
+// The saved level, plenty of ammunition and the navmesh cache in `data`, for a world set
+// up by openGameWorld.
+inline void saveLevel(eng::World& world, const std::string& data, int level) {
+    world.service<eng::Navigation>().setCacheFolder(std::filesystem::path(data) / "navcache");
+    rotline::Preferences::Instance().Level(level);
+    rotline::Preferences::Instance().TotalAmmo(500);
+}
+
+inline bool playing() {
+    return rotline::playercontroller::instance && rotline::playercontroller::instance->object().activeInHierarchy();
+}
+
+// Loads GamePlay and steps until the first frame of play; false if it never comes.
+inline bool playGamePlay(eng::World& world) {
+    eng::Scenes::load("GamePlay");
+    for (int i = 0; i < 50 && !playing(); ++i) world.step();
+    return playing();
+}
+
 struct PlayedLevel {
     eng::World world;
 
     PlayedLevel(const std::string& data, int level, double frame = 0.02) {
         openGameWorld(world, data);
         world.clock().setDeterministic(frame);
-        world.service<eng::Navigation>().setCacheFolder(std::filesystem::path(data) / "navcache");
-        rotline::Preferences::Instance().Level(level);
-        rotline::Preferences::Instance().TotalAmmo(500);
+        saveLevel(world, data, level);
     }
 
-    bool playing() const {
-        return rotline::playercontroller::instance && rotline::playercontroller::instance->object().activeInHierarchy();
-    }
-
-    // Loads GamePlay and steps until the first frame of play; false if it never comes.
-    bool play() {
-        eng::Scenes::load("GamePlay");
-        for (int i = 0; i < 50 && !playing(); ++i) world.step();
-        return playing();
-    }
+    bool play() { return playGamePlay(world); }
 
     int livingEnemies() const {
         int n = 0;

@@ -4,6 +4,7 @@
 // calls, and how long the render thread and the GL driver then take to draw it. On Mesa's
 // software rasteriser most of that is the emulated GPU's work; with GALLIUM_NOOP=1 the
 // driver draws nothing, and level_frame_drawn_ms is what building and submitting cost.
+// level3_frame_cpu_ms is the game thread's whole frame in the real level 3.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "bench/figures.h"
 #include "bench/game_world.h"
+#include "bench/play_game.h"
 #include "engine/app/window.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -157,6 +159,25 @@ void level_frame_drawn_ms(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(w.drawnSeconds());
 }
 
+// The game thread's whole frame in level 3 as the player gets it, its level and its
+// enemies hunting a player kept alive: the game's work and the frame's build.
+void level3_frame_cpu_ms(benchmark::State& state) {
+    RenderedWorld w;
+    if (!w.ready) return state.SkipWithError("no GL window");
+    bench::saveLevel(w.world, w.data.path(), 3);
+    if (!bench::playGamePlay(w.world)) return state.SkipWithError("GamePlay never reached play");
+    bench::sturdyPlayer(w.world, 1000000);
+    for (int i = 0; i < 60; ++i) w.world.step();
+    w.settle();
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        w.world.step();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        w.settle();
+    }
+    state.counters["level3_draw_calls"] = static_cast<double>(w.world.service<eng::Renderer>().lastDrawCalls());
+}
+
 void showcase_frame_cpu_ms(benchmark::State& state) {
     RenderedWorld w;
     if (w.ready) {
@@ -172,4 +193,5 @@ void showcase_frame_cpu_ms(benchmark::State& state) {
 FIGURE_MANUAL(level_frame_build_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(level_frame_cpu_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(level_frame_drawn_ms, benchmark::kMillisecond, 50);
+FIGURE_MANUAL(level3_frame_cpu_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(showcase_frame_cpu_ms, benchmark::kMillisecond, 50);
