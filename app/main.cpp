@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_desktop_input.h"
+#include "engine/input/sdl_gamepad_input.h"
 #include "engine/nav/navigation.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -71,13 +72,18 @@ bool timeIsUp(eng::World& w, const rotline::Options& o, const Screenshots& shots
     return false;
 }
 
-// Keyboard, mouse and gamepad come with the window, which hands them its events.
+// Keyboard, mouse and gamepads come with the window, which hands them its events.
 void addDesktopInput(eng::World& world, eng::Window& window) {
-    auto desktop = std::make_unique<eng::SdlDesktopInput>(world.service<eng::Input>());
-    eng::SdlDesktopInput* source = desktop.get();
-    world.service<eng::Input>().addSource(std::move(desktop));
-    window.addListener([source](const SDL_Event& e) { source->handleEvent(e); });
-    source->openGamepads();
+    eng::Input& input = world.service<eng::Input>();
+    auto desktop = std::make_unique<eng::SdlDesktopInput>(input);
+    auto pads = std::make_unique<eng::SdlGamepadInput>(input);
+    window.addListener([desktop = desktop.get(), pads = pads.get()](const SDL_Event& e) {
+        desktop->handleEvent(e);
+        pads->handleEvent(e);
+    });
+    pads->open();
+    input.addSource(std::move(desktop));
+    input.addSource(std::move(pads));
 }
 
 // A window drawn with GL, or the null renderer with one info line.
@@ -156,7 +162,7 @@ int main(int argc, char** argv) {
     if (o.weapon) rotline::Preferences::Instance().EquipWeaponId(*o.weapon);
     world.service<eng::LocalAdNetwork>().setMode(o.ads);
     rotline::MainPop::feedUrl = o.promoFeed.empty() ? rotline::MainPop::kDefaultFeed : o.promoFeed;
-    world.service<eng::ui::TouchMode>().inUse = o.touch;
+    if (o.touch) world.service<eng::ui::TouchMode>().touched();
     bool drawing = !o.headless && openDisplay(world, o);
     eng::setLinksOpenBrowser(drawing);
     Screenshots shots{o.screenshots};

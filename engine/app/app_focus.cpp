@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 
 namespace eng {
 
@@ -11,6 +12,11 @@ void AppFocus::setFocused(bool focused) {
     focused_ = focused;
     if (!focused) ++losses_;
     world_.service<Audio>().setMuted(!focused);
+}
+
+int AppFocus::losses() const {
+    const Input* input = world_.findService<Input>();
+    return losses_ + (input ? input->devicesLost() : 0);
 }
 
 std::optional<bool> focusAfter(const SDL_Event& event) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the game has the player: its window focused and not minimised, the app in
-// the foreground. Without them the game is muted; a level pauses itself on a loss.
+// the foreground. Without them the game is muted; a level pauses itself on a loss, and
+// on the loss of the gamepad in use.
 #include <optional>
 
 #include "engine/core/world.h"
@@ -15,8 +16,9 @@ public:
 
     void setFocused(bool focused);
     bool focused() const { return focused_; }
-    // Losses so far, so that a reader polling once a frame misses none, however short.
-    int losses() const { return losses_; }
+    // Losses so far, of the focus or of the device in use, so that a reader polling once
+    // a frame misses none, however short.
+    int losses() const;
 
 private:
     World& world_;

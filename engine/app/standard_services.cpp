@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/settings_service.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_painter.h"
@@ -24,6 +25,7 @@ void installStandardServices(World& world) {
     world.service<Input>().addSource(std::make_unique<ui::TouchSource>(world));
     world.service<ui::TouchMode>();
     world.service<ui::PointerRouter>();  // right after input, so taps land before the frame's steps
+    world.service<ui::FocusNavigator>();
     world.service<PhysicsWorld>();
     // Sparks, blood and shells' dust stop where they meet the level's colliders.
     world.service<ParticleCollision>().collisionQuery = [](Vec3 from, Vec3 to) -> SceneObject* {

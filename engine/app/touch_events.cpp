@@ -21,7 +21,7 @@ void forwardTouches(World& world) {
         Vec2 at{e.tfinger.x * static_cast<float>(s.width), e.tfinger.y * static_cast<float>(s.height)};
         auto& router = world.service<ui::PointerRouter>();
         if (e.type == SDL_FINGERDOWN) {
-            world.service<ui::TouchMode>().inUse = true;
+            world.service<ui::TouchMode>().touched();
             int id = 1;
             while (std::any_of(ids->begin(), ids->end(), [id](const auto& p) { return p.second == id; })) ++id;
             (*ids)[e.tfinger.fingerId] = id;

@@ -60,6 +60,11 @@ bool Input::pointerDown(int button) const {
 }
 bool Input::pointerUp(int button) const { return !pointerHeld(now_, button) && pointerHeld(before_, button); }
 
+void Input::loseDevice() {
+    ++devicesLost_;
+    device_ = InputDevice::KeyboardMouse;
+}
+
 void Input::addSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
 
 void Input::sceneLoaded(Scene&) {

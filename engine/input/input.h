@@ -11,6 +11,10 @@
 
 namespace eng {
 
+// The kind of device the player drove the game with last. The aids of touch and pad play
+// (auto-fire, aim assist) read it, and a pad in use hides the touch controls.
+enum class InputDevice { KeyboardMouse, Touch, Gamepad };
+
 // Named axes and buttons, keys and the pointer, merged from every source once a frame
 // before anything else runs. Unknown names read as 0 or false.
 class Input : public Service {
@@ -42,6 +46,13 @@ public:
     void setCursorLocked(bool locked) { cursorLocked_ = locked; }
     bool cursorLocked() const { return cursorLocked_; }
 
+    InputDevice device() const { return device_; }
+    void useDevice(InputDevice device) { device_ = device; }
+    // The device in use was taken away (a pad unplugged): counted, so that a reader
+    // polling once a frame misses none; the player is then taken to use the keyboard.
+    void loseDevice();
+    int devicesLost() const { return devicesLost_; }
+
     void addSource(std::unique_ptr<InputSource> source);
     void beforeFrame() override;
     // A new scene starts with the cursor free and shown; a scene that looks with the
@@ -60,6 +71,8 @@ private:
     std::map<std::string, float, std::less<>> smoothed_;  // only axes away from 0
     bool cursorVisible_ = true;
     bool cursorLocked_ = false;
+    InputDevice device_ = InputDevice::KeyboardMouse;
+    int devicesLost_ = 0;
 };
 
 }  // namespace eng

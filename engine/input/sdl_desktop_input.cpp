@@ -19,25 +19,6 @@ constexpr KeyButton kKeyButtons[] = {
     {SDLK_TAB, "Inventory"}, {SDLK_e, "Action"},       {SDLK_F10, "Quit"},
 };
 
-struct PadButton {
-    SDL_GameControllerButton pad;
-    const char* button;
-};
-
-constexpr PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Jump"},
-    {SDL_CONTROLLER_BUTTON_B, "Crouch"},
-    {SDL_CONTROLLER_BUTTON_X, "Reload"},
-    {SDL_CONTROLLER_BUTTON_Y, "Inventory"},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "ThrowGrenade"},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Melee"},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Fire2"},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, "Action"},
-};
-
-constexpr float kTriggerHeld = 0.5f;
-constexpr float kStickDeadZone = 0.15f;
-
 // SDL's key codes for printable keys are their characters, as ours are.
 std::optional<Key> keyOf(SDL_Keycode k) {
     if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<Key>(k);
@@ -62,18 +43,7 @@ std::optional<Key> keyOf(SDL_Keycode k) {
     }
 }
 
-float stick(float v) { return std::abs(v) < kStickDeadZone ? 0.0f : v; }
-
 }  // namespace
-
-SdlDesktopInput::~SdlDesktopInput() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    if (gamepadsOpened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
-
-void SdlDesktopInput::openGamepads() {
-    if (!gamepadsOpened_) gamepadsOpened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-}
 
 void SdlDesktopInput::setKey(SDL_Keycode key, bool down) {
     if (down) keys_.insert(key);
@@ -82,12 +52,12 @@ void SdlDesktopInput::setKey(SDL_Keycode key, bool down) {
 
 void SdlDesktopInput::releaseEverything() {
     keys_.clear();
-    padButtons_.clear();
-    padAxes_.clear();
     mouseButtons_ = {};
 }
 
 void SdlDesktopInput::handleEvent(const SDL_Event& e) {
+    const bool moved = e.type == SDL_MOUSEMOTION && (e.motion.xrel != 0 || e.motion.yrel != 0);
+    if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || moved) input_.useDevice(InputDevice::KeyboardMouse);
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -113,33 +83,6 @@ void SdlDesktopInput::handleEvent(const SDL_Event& e) {
             pointer_ = Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(it->second);
-                pads_.erase(it);
-            }
-            padButtons_.clear();
-            padAxes_.clear();
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                padButtons_.insert(button);
-                pressedPadButtons_.insert(button);
-            } else {
-                padButtons_.erase(button);
-            }
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION:
-            padAxes_[static_cast<SDL_GameControllerAxis>(e.caxis.axis)] = std::max(-1.0f, e.caxis.value / 32767.0f);
-            break;
         case SDL_WINDOWEVENT:
             // Keys released while another window has focus never reach us.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
@@ -148,44 +91,31 @@ void SdlDesktopInput::handleEvent(const SDL_Event& e) {
     }
 }
 
-void SdlDesktopInput::report(const std::set<SDL_Keycode>& keys, const std::set<SDL_GameControllerButton>& padButtons,
-                             const std::array<bool, InputState::kPointerButtons>& mouse, std::set<Key>& outKeys,
-                             InputState::Buttons& outButtons) {
+void SdlDesktopInput::report(const std::set<SDL_Keycode>& keys, const std::array<bool, InputState::kPointerButtons>& mouse,
+                             std::set<Key>& outKeys, InputState::Buttons& outButtons) {
     for (SDL_Keycode k : keys)
         if (auto key = keyOf(k)) outKeys.insert(*key);
     for (const KeyButton& b : kKeyButtons)
         if (keys.count(b.key)) outButtons.insert(b.button);
-    for (const PadButton& b : kPadButtons)
-        if (padButtons.count(b.pad)) outButtons.insert(b.button);
-    if (padButtons.count(SDL_CONTROLLER_BUTTON_START)) outKeys.insert(Key::Escape);
     if (mouse[0]) outButtons.insert("Fire1");
     if (mouse[1]) outButtons.insert("Aim");
 }
 
 void SdlDesktopInput::sample(InputState& state, double) {
     applyCursor();
-    report(keys_, padButtons_, mouseButtons_, state.keys, state.buttons);
-    report(pressedKeys_, pressedPadButtons_, pressedMouseButtons_, state.keysPressed, state.buttonsPressed);
+    report(keys_, mouseButtons_, state.keys, state.buttons);
+    report(pressedKeys_, pressedMouseButtons_, state.keysPressed, state.buttonsPressed);
     state.pointerButtons = mouseButtons_;
     state.pointerPressed = pressedMouseButtons_;
     pressedKeys_.clear();
-    pressedPadButtons_.clear();
     pressedMouseButtons_ = {};
-    auto pad = [&](SDL_GameControllerAxis a) {
-        auto it = padAxes_.find(a);
-        return it == padAxes_.end() ? 0.0f : it->second;
-    };
-    if (pad(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerHeld) state.buttons.insert("Fire1");
-    if (pad(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerHeld) state.buttons.insert("Aim");
     state.pointerPosition = pointer_;
 
     auto held = [&](SDL_Keycode a, SDL_Keycode b) { return keys_.count(a) || keys_.count(b) ? 1.0f : 0.0f; };
-    // Keys give whole steps and the stick its push; of the two the stronger counts.
-    auto strongest = [](float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; };
-    const float horizontal = strongest(held(SDLK_d, SDLK_RIGHT) - held(SDLK_a, SDLK_LEFT), stick(pad(SDL_CONTROLLER_AXIS_LEFTX)));
-    const float vertical = strongest(held(SDLK_w, SDLK_UP) - held(SDLK_s, SDLK_DOWN), -stick(pad(SDL_CONTROLLER_AXIS_LEFTY)));
-    const float lookX = motion_.x * kMousePerPixel + stick(pad(SDL_CONTROLLER_AXIS_RIGHTX)) * kStickLook;
-    const float lookY = -motion_.y * kMousePerPixel - stick(pad(SDL_CONTROLLER_AXIS_RIGHTY)) * kStickLook;
+    const float horizontal = held(SDLK_d, SDLK_RIGHT) - held(SDLK_a, SDLK_LEFT);
+    const float vertical = held(SDLK_w, SDLK_UP) - held(SDLK_s, SDLK_DOWN);
+    const float lookX = motion_.x * kMousePerPixel;
+    const float lookY = -motion_.y * kMousePerPixel;
     motion_ = {};
     for (auto [name, value] :
          {std::pair{"Horizontal", horizontal}, {"Vertical", vertical}, {"Mouse X", lookX}, {"Mouse Y", lookY}})

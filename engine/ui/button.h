@@ -15,6 +15,12 @@ public:
     Color normalColor;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // For the keyboard and the pad: whether the focus can land on it (not on play's own
+    // buttons, which the arrow keys and the d-pad must not steal from the player); whether it
+    // is what Return, Space or A confirm with nothing focused; whether Escape or B click it.
+    bool focusable = true;
+    bool submit = false;
+    bool cancel = false;
     bool pressed = false;  // held by a pointer now; set by the pointer routing
 
     Color tint() const { return !interactable ? disabledColor : pressed ? pressedColor : normalColor; }
@@ -33,7 +39,10 @@ public:
             .field("onClick", &Button::onClick)
             .field("normalColor", &Button::normalColor)
             .field("pressedColor", &Button::pressedColor)
-            .field("disabledColor", &Button::disabledColor);
+            .field("disabledColor", &Button::disabledColor)
+            .field("focusable", &Button::focusable)
+            .field("submit", &Button::submit)
+            .field("cancel", &Button::cancel);
     }
 };
 

@@ -17,13 +17,6 @@ bool catchesPointer(const SceneObject& object) {
     return false;
 }
 
-Component* targetFor(const SceneObject& object) {
-    for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (const auto& c : t->object().components())
-            if (dynamic_cast<PointerTarget*>(c.get())) return c.get();
-    return nullptr;
-}
-
 PointerTarget& asTarget(Component& c) { return dynamic_cast<PointerTarget&>(c); }
 
 // The element of `object` in this frame's layout, if it is laid out.
@@ -34,6 +27,19 @@ const UiElement* find(const std::vector<UiElement>& elements, const SceneObject&
 }
 
 }  // namespace
+
+const UiElement* elementAt(const std::vector<UiElement>& elements, Vec2 screen) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (catchesPointer(*it->object) && it->contains(screen)) return &*it;
+    return nullptr;
+}
+
+Component* pointerTargetOf(const SceneObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        for (const auto& c : t->object().components())
+            if (dynamic_cast<PointerTarget*>(c.get())) return c.get();
+    return nullptr;
+}
 
 PointerEvent PointerRouter::eventFor(int pointer, Vec2 screen, const Component& target) const {
     PointerEvent e{pointer, screen, {}};
@@ -51,15 +57,13 @@ bool PointerRouter::press(int pointer, Vec2 screen) {
     held_.erase(pointer);
     ScreenSize s = screenSize();
     auto elements = layoutUi(world_, s.width, s.height);
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (!catchesPointer(*it->object) || !it->contains(screen)) continue;
-        Component* target = targetFor(*it->object);
-        if (!target || !asTarget(*target).takesPointer()) return true;  // blocked, and nothing to press
-        held_[pointer] = {Ref<Component>(target)};
-        asTarget(*target).pointerDown(eventFor(pointer, screen, *target));
-        return true;
-    }
-    return false;
+    const UiElement* hit = elementAt(elements, screen);
+    if (!hit) return false;
+    Component* target = pointerTargetOf(*hit->object);
+    if (!target || !asTarget(*target).takesPointer()) return true;  // blocked, and nothing to press
+    held_[pointer] = {Ref<Component>(target)};
+    asTarget(*target).pointerDown(eventFor(pointer, screen, *target));
+    return true;
 }
 
 void PointerRouter::drag(int pointer, Vec2 screen) {

@@ -5,11 +5,19 @@
 // the release, if it takes pointers now. A catching element without one still blocks
 // what lies under it.
 #include <map>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/ui/pointer_target.h"
 
 namespace eng::ui {
+
+struct UiElement;
+
+// The element a press at `screen` lands on: the topmost that catches pointers there; null for none.
+const UiElement* elementAt(const std::vector<UiElement>& elements, Vec2 screen);
+// The PointerTarget that takes a press on `object`: on it or its nearest ancestor, as a component.
+Component* pointerTargetOf(const SceneObject& object);
 
 class PointerRouter : public Service {
 public:

@@ -1,6 +1,7 @@
 #include "engine/ui/touch_controls.h"
 
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/input/key.h"
 
 namespace eng::ui {
@@ -27,9 +28,19 @@ Vec2 TouchLookPad::takeDelta() {
     return d;
 }
 
+void TouchMode::touched() {
+    inUse = true;
+    world_.service<Input>().useDevice(InputDevice::Touch);
+}
+
+bool TouchMode::showControls() const {
+    const Input* input = world_.findService<Input>();
+    return inUse && !(input && input->device() == InputDevice::Gamepad);
+}
+
 void TouchOnly::onFrame() {
     auto* mode = object().world()->findService<TouchMode>();
-    bool show = mode && mode->inUse;
+    bool show = mode && mode->showControls();
     for (std::size_t i = 0; i < transform().childCount(); ++i) {
         SceneObject& child = transform().child(i).object();
         if (child.activeSelf() != show) child.setActive(show);

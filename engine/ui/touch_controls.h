@@ -96,11 +96,19 @@ private:
 // Whether the player is using touch: on with --touch or the first finger.
 class TouchMode : public Service {
 public:
-    explicit TouchMode(World&) {}
+    explicit TouchMode(World& world) : world_(world) {}
     bool inUse = false;
+
+    // A finger went down: touch is in use, and the device in use.
+    void touched();
+    // Whether the controls show: touch is in use and no gamepad has taken over since the last touch.
+    bool showControls() const;
+
+private:
+    World& world_;
 };
 
-// Shows its children only while touch is in use, so a desktop player sees no controls.
+// Shows its children only while the touch controls show, so a desktop or pad player sees none.
 class TouchOnly : public Component {
 public:
     void onFrame() override;

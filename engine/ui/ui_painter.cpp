@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -123,10 +124,23 @@ void drawText(const UiElement& e, const Text& text, DrawList& out) {
     }
 }
 
+// A frame round the element the keyboard or the pad has the focus on.
+void drawFocusFrame(const UiElement& e, DrawList& out) {
+    constexpr float kGap = 5, kWidth = 4;
+    const Color gold{1, 0.78f, 0.3f, 1};
+    const float x0 = e.min.x - kGap, y0 = e.min.y - kGap, x1 = e.max.x + kGap, y1 = e.max.y + kGap;
+    const Patch sides[] = {{{x0, y0}, {x1, y0 + kWidth}, {0, 0}, {1, 1}},
+                           {{x0, y1 - kWidth}, {x1, y1}, {0, 0}, {1, 1}},
+                           {{x0, y0 + kWidth}, {x0 + kWidth, y1 - kWidth}, {0, 0}, {1, 1}},
+                           {{x1 - kWidth, y0 + kWidth}, {x1, y1 - kWidth}, {0, 0}, {1, 1}}};
+    for (const Patch& side : sides) drawPatch(e, "white", side, gold, out);
+}
+
 }  // namespace
 
-void paintUi(const std::vector<UiElement>& elements, DrawList& out) {
+void paintUi(const std::vector<UiElement>& elements, DrawList& out, const SceneObject* focused) {
     for (const UiElement& e : elements) {
+        if (e.object == focused) drawFocusFrame(e, out);
         for (const auto& component : e.object->components()) {
             if (!component->enabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(component.get())) drawImage(e, *image, out);
@@ -151,7 +165,9 @@ void paintOverlay(const Overlay& overlay, DrawList& out) {
 
 void addUiPass(World& world) {
     world.service<Renderer>().addFlatPass([&world](ScreenSize screen, DrawList& out) {
-        paintUi(layoutUi(world, screen.width, screen.height), out);
+        const auto* navigator = world.findService<FocusNavigator>();
+        const Component* focused = navigator ? navigator->focused() : nullptr;
+        paintUi(layoutUi(world, screen.width, screen.height), out, focused ? &focused->object() : nullptr);
         if (auto* overlay = world.findService<OverlayPass>()) paintOverlay(overlay->lastFrame(), out);
     });
 }

@@ -8,12 +8,14 @@
 
 namespace eng {
 class Overlay;
+class SceneObject;
 class World;
 }  // namespace eng
 
 namespace eng::ui {
 
-void paintUi(const std::vector<UiElement>& elements, DrawList& out);
+// `focused`: the element the keyboard or the pad has the focus on, framed; null for none.
+void paintUi(const std::vector<UiElement>& elements, DrawList& out, const SceneObject* focused = nullptr);
 
 // The immediate overlay on top: lower depths last, so they cover higher ones.
 void paintOverlay(const Overlay& overlay, DrawList& out);

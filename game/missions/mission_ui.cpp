@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/input/input.h"
 #include "game/progress/preferences.h"
 
 namespace rotline {
@@ -19,12 +18,6 @@ void MissionUI::onStart() {
         return;
     }
     txtMission->text = missions.at(static_cast<std::size_t>(level - 1));
-}
-
-void MissionUI::onFrame() {
-    if (!panelMission->activeSelf()) return;
-    const eng::Input& input = eng::Input::current();
-    if (input.keyDown(eng::Key::Return) || input.keyDown(eng::Key::Space)) btnCloseBriefing();
 }
 
 void MissionUI::btnCloseBriefing() {

@@ -8,8 +8,8 @@
 namespace rotline {
 
 // The mission briefing of the running level: shown when the level starts; closing it
-// (its button, or Return or Space on a keyboard) brings up the play controls, the player
-// and the radar.
+// (its button, which Return, Space or the pad's A confirm) brings up the play controls,
+// the player and the radar.
 class MissionUI : public eng::Component {
 public:
     eng::Ref<eng::ui::Text> txtMission;
@@ -23,7 +23,6 @@ public:
     void btnOpenBriefing();
 
     void onStart() override;
-    void onFrame() override;
 
     static void describe(eng::Describe<MissionUI>& d) {
         d.field("txtMission", &MissionUI::txtMission)

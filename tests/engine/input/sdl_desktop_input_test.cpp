@@ -33,21 +33,6 @@ SDL_Event mouseMotion(int x, int y, int dx, int dy) {
     return e;
 }
 
-SDL_Event padButton(SDL_GameControllerButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = static_cast<Uint8>(button);
-    return e;
-}
-
-SDL_Event padAxis(SDL_GameControllerAxis axis, float value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = static_cast<Uint8>(axis);
-    e.caxis.value = static_cast<Sint16>(value * 32767);
-    return e;
-}
-
 struct DesktopInput : ::testing::Test {
     TestWorld t;
     eng::Input& input = t.world().service<eng::Input>();
@@ -149,22 +134,6 @@ TEST_F(DesktopInput, LooksWithTheMouseMotionOfEachFrameAndFiresAndAimsWithItsBut
     EXPECT_TRUE(input.pointerUp(0));
 }
 
-TEST_F(DesktopInput, PlaysWithAGamepad) {
-    send(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.6f));
-    send(padAxis(SDL_CONTROLLER_AXIS_LEFTY, -1));
-    send(padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0.05f));  // inside the dead zone
-    send(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.9f));
-    send(padButton(SDL_CONTROLLER_BUTTON_A, true));
-    send(padButton(SDL_CONTROLLER_BUTTON_START, true));
-    t.frames(1);
-    EXPECT_NEAR(input.axisRaw("Horizontal"), 0.6f, 1e-4);
-    EXPECT_NEAR(input.axisRaw("Vertical"), 1, 1e-4);
-    EXPECT_EQ(input.axisRaw("Mouse X"), 0);
-    EXPECT_TRUE(input.button("Fire1"));
-    EXPECT_TRUE(input.buttonDown("Jump"));
-    EXPECT_TRUE(input.keyDown(eng::Key::Escape));
-}
-
 TEST_F(DesktopInput, ReleasesEverythingWhenTheWindowLosesFocus) {
     send(keyEvent(SDLK_w, true));
     send(mouseButton(SDL_BUTTON_LEFT, true));
@@ -189,8 +158,6 @@ TEST_F(DesktopInput, ATapShorterThanAFrameGoesDownOnceAndTwoTapsInTwoFramesTwice
         {"C as Crouch", keyEvent(SDLK_c, true), keyEvent(SDLK_c, false), [&] { return input.buttonDown("Crouch"); }},
         {"left click as Fire1", mouseButton(SDL_BUTTON_LEFT, true), mouseButton(SDL_BUTTON_LEFT, false),
          [&] { return input.buttonDown("Fire1") && input.pointerDown(0); }},
-        {"pad A as Jump", padButton(SDL_CONTROLLER_BUTTON_A, true), padButton(SDL_CONTROLLER_BUTTON_A, false),
-         [&] { return input.buttonDown("Jump"); }},
     };
     for (const Case& c : cases) {
         for (int taps : {1, 2}) {
@@ -206,6 +173,24 @@ TEST_F(DesktopInput, ATapShorterThanAFrameGoesDownOnceAndTwoTapsInTwoFramesTwice
             }
             EXPECT_EQ(downs, taps);
         }
+    }
+}
+
+TEST_F(DesktopInput, AKeyAClickOrAMotionMakesTheKeyboardAndMouseTheDeviceInUse) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool takesOver;
+    };
+    const Case cases[] = {
+        {"a key", keyEvent(SDLK_w, true), true},          {"a click", mouseButton(SDL_BUTTON_LEFT, true), true},
+        {"a motion", mouseMotion(10, 10, 3, 0), true},    {"the cursor placed without moving", mouseMotion(10, 10, 0, 0), false},
+        {"a key let go", keyEvent(SDLK_w, false), false},
+    };
+    for (const Case& c : cases) {
+        input.useDevice(eng::InputDevice::Gamepad);
+        send(c.event);
+        EXPECT_EQ(input.device() == eng::InputDevice::KeyboardMouse, c.takesOver) << c.what;
     }
 }
 

@@ -224,20 +224,6 @@ TEST_F(Briefing, TheSavedLevelPicksItsBriefingAndClosingItBringsUpThePlay) {
     EXPECT_TRUE(shown("Map"));
 }
 
-// A desktop player closes it from the keyboard, with the mouse held by the view.
-TEST_F(Briefing, ReturnOrSpaceClosesItAsItsButtonDoes) {
-    build(1, {"Street"});
-    for (eng::Key key : {eng::Key::Return, eng::Key::Space}) {
-        ASSERT_TRUE(shown("Panel"));
-        t.input().tapKey(key);
-        t.frames(1);
-        EXPECT_FALSE(shown("Panel"));
-        EXPECT_TRUE(shown("Controls"));
-        EXPECT_TRUE(shown("Player"));
-        ui->btnOpenBriefing();
-    }
-}
-
 TEST_F(Briefing, ALevelWithoutABriefingShowsAnEmptyOneWithOneWarning) {
     build(3, {"Street", "Yard"});
     EXPECT_EQ(ui->txtMission->text, "");
