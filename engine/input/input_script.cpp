@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/input/manual_input.h"
+#include "engine/input/virtual_gamepad.h"
 
 namespace eng {
 
@@ -17,12 +19,17 @@ namespace {
 // Real time is summed frame by frame; an entry due this frame must not slip to the next.
 constexpr double kSlack = 1e-6;
 
-enum class Action { Press, Release, Axis, Key, Click };
-constexpr std::array<std::pair<Action, const char*>, 5> kActions{{{Action::Press, "press"},
+enum class Action { Press, Release, Axis, Key, Click, Pad, PadPress, PadRelease, PadAxis };
+constexpr std::array<std::pair<Action, const char*>, 9> kActions{{{Action::Press, "press"},
                                                                   {Action::Release, "release"},
                                                                   {Action::Axis, "axis"},
                                                                   {Action::Key, "key"},
-                                                                  {Action::Click, "click"}}};
+                                                                  {Action::Click, "click"},
+                                                                  {Action::Pad, "pad"},
+                                                                  {Action::PadPress, "padPress"},
+                                                                  {Action::PadRelease, "padRelease"},
+                                                                  {Action::PadAxis, "padAxis"}}};
+constexpr const char* kActionList = "press, release, axis, key, click, pad, padPress, padRelease, padAxis";
 
 struct Entry {
     double t = 0;
@@ -30,6 +37,8 @@ struct Entry {
     std::string name;  // button, axis or click target
     float value = 0;
     Key key = Key::Space;
+    SDL_GameControllerButton padButton = SDL_CONTROLLER_BUTTON_INVALID;
+    SDL_GameControllerAxis padAxis = SDL_CONTROLLER_AXIS_INVALID;
     bool fired = false;
 };
 
@@ -54,12 +63,38 @@ private:
             case Action::Axis: held_.setAxis(e.name, e.value); break;
             case Action::Key: held_.tapKey(e.key); break;
             case Action::Click: state.taps.push_back(e.name); break;
+            case Action::Pad: plugPad(e.name == "plug"); break;
+            case Action::PadPress:
+            case Action::PadRelease: pad_.setButton(e.padButton, e.action == Action::PadPress); break;
+            case Action::PadAxis: pad_.setAxis(e.padAxis, e.value); break;
         }
+    }
+
+    void plugPad(bool in) {
+        std::string problem;
+        if (!in) pad_.unplug();
+        else if (!pad_.plugIn(problem)) logWarn("input script: no gamepad plugged in: " + problem);
     }
 
     std::vector<Entry> entries_;
     ManualInput held_;
+    VirtualGamepad pad_;
 };
+
+// What an entry of the pad names, or a fault.
+std::string readPadName(Entry& e) {
+    switch (e.action) {
+        case Action::Pad: return e.name == "plug" || e.name == "unplug" ? "" : "\"pad\" must be \"plug\" or \"unplug\"";
+        case Action::PadPress:
+        case Action::PadRelease:
+            e.padButton = SDL_GameControllerGetButtonFromString(e.name.c_str());
+            return e.padButton == SDL_CONTROLLER_BUTTON_INVALID ? "unknown pad button \"" + e.name + "\"" : "";
+        case Action::PadAxis:
+            e.padAxis = SDL_GameControllerGetAxisFromString(e.name.c_str());
+            return e.padAxis == SDL_CONTROLLER_AXIS_INVALID ? "unknown pad axis \"" + e.name + "\"" : "";
+        default: return "";
+    }
+}
 
 // The fault in one entry, or "".
 std::string readEntry(const nlohmann::json& j, Entry& e) {
@@ -69,7 +104,7 @@ std::string readEntry(const nlohmann::json& j, Entry& e) {
     for (const auto& [key, value] : j.items()) {
         auto known = std::find_if(kActions.begin(), kActions.end(), [&name = key](auto& a) { return name == a.second; });
         if (known != kActions.end()) {
-            if (action) return "has more than one of press, release, axis, key, click";
+            if (action) return std::string("has more than one of ") + kActionList;
             action = &value;
             actionName = key;
             e.action = known->first;
@@ -80,13 +115,14 @@ std::string readEntry(const nlohmann::json& j, Entry& e) {
     if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
         return "\"t\" must be a number of seconds, 0 or more";
     e.t = j["t"].get<double>();
-    if (!action) return "needs one of press, release, axis, key, click";
+    if (!action) return std::string("needs one of ") + kActionList;
     if (!action->is_string() || action->get<std::string>().empty()) return "\"" + actionName + "\" must be a name";
     e.name = action->get<std::string>();
 
-    if (j.contains("value") != (e.action == Action::Axis))
-        return e.action == Action::Axis ? "an axis needs a \"value\"" : "\"value\" only goes with \"axis\"";
-    if (e.action == Action::Axis) {
+    const bool axis = e.action == Action::Axis || e.action == Action::PadAxis;
+    if (j.contains("value") != axis)
+        return axis ? "an axis needs a \"value\"" : "\"value\" only goes with \"axis\" or \"padAxis\"";
+    if (axis) {
         const nlohmann::json& v = j["value"];
         if (!v.is_number() || v.get<double>() < -1 || v.get<double>() > 1) return "\"value\" must be a number from -1 to 1";
         e.value = v.get<float>();
@@ -96,6 +132,7 @@ std::string readEntry(const nlohmann::json& j, Entry& e) {
         if (!key) return "unknown key \"" + e.name + "\"";
         e.key = *key;
     }
+    if (std::string fault = readPadName(e); !fault.empty()) return fault;
     if (e.action == Action::Click && e.name.starts_with("op:") && (e.name.size() == 3 || e.name[3] == ':'))
         return "\"click\" needs an operation name after \"op:\"";
     return "";

@@ -6,7 +6,11 @@
 //     {"t": 1.5, "press": "Fire1"},                     hold a named button ...
 //     {"t": 2,   "release": "Fire1"},                   ... until released
 //     {"t": 3,   "key": "Escape"},                      press a key for one frame
-//     {"t": 4,   "click": "/Canvas/Play"}               tap a button
+//     {"t": 4,   "click": "/Canvas/Play"},              tap a button
+//     {"t": 5,   "pad": "plug"},                        plug a virtual gamepad in ("unplug": out)
+//     {"t": 6,   "padPress": "a"},                      hold one of its buttons ...
+//     {"t": 7,   "padRelease": "a"},                    ... until released
+//     {"t": 8,   "padAxis": "rightx", "value": 0.5}     tilt a stick (-1..1) or pull a trigger (0..1)
 //   ]
 //
 // "t" is in unscaled seconds since the run began; each entry fires on the first frame
@@ -16,6 +20,10 @@
 // A click names the button by scene path ("/Canvas/Play"), by the operation one of its
 // bindings calls ("op:btn_resume"), or by that operation and the name of the object its
 // binding passes ("op:btn_level:Level3"); a click that finds no button is an error line.
+// Pad buttons and axes go by SDL's names ("a", "b", "x", "y", "back", "start", "leftshoulder",
+// "leftstick", "dpup"…; "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger").
+// The pad is SDL's own virtual one, read like any other, so it needs the window's gamepad
+// support; without a window plugging it in is one warning line.
 // A malformed file is refused as a whole, naming the entry (counted from 0) and the fault.
 #include <filesystem>
 #include <memory>

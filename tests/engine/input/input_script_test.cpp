@@ -5,6 +5,7 @@
 #include "../ui/ui_test.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/input/sdl_gamepad_input.h"
 
 using eng::Key;
 
@@ -74,6 +75,41 @@ TEST_F(InputScripts, ReportAFailedClickAsAnErrorLine) {
     EXPECT_TRUE(t.log().contains("tap op:btn_resume: no active, interactable button has that binding"));
 }
 
+// The script's pad is SDL's virtual one, read by the gamepad source as a real pad is.
+TEST_F(InputScripts, PlugInAPadAndWorkItsButtonsAndSticks) {
+    auto pads = std::make_unique<eng::SdlGamepadInput>(input);
+    eng::SdlGamepadInput& source = *pads;
+    input.addSource(std::move(pads));
+    source.open();
+    run(R"([
+        { "t": 0.02, "pad": "plug" },
+        { "t": 0.06, "padPress": "a" }, { "t": 0.06, "padAxis": "righttrigger", "value": 1 },
+        { "t": 0.1, "padRelease": "a" }, { "t": 0.1, "padAxis": "leftx", "value": -0.5 },
+        { "t": 0.14, "pad": "unplug" } ])");
+    auto frame = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) source.handleEvent(e);
+        t.frames(1);
+    };
+    struct Seen {
+        int connected;
+        bool jump, fire;
+        float horizontal;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 9; ++i) {
+        frame();
+        seen.push_back({source.connected(), input.button("Jump"), input.button("Fire1"), input.axisRaw("Horizontal")});
+    }
+    // Each change shows on the frame after the script makes it, as SDL reports it then.
+    EXPECT_EQ(seen[1].connected, 1);
+    EXPECT_TRUE(seen[3].jump && seen[3].fire);
+    EXPECT_TRUE(!seen[5].jump && seen[5].fire);
+    EXPECT_NEAR(seen[5].horizontal, -0.5f, 1e-3);
+    EXPECT_EQ(seen[7].connected, 0);
+    EXPECT_FALSE(seen[7].fire);
+}
+
 TEST(InputScriptFiles, RefuseMalformedScriptsNamingTheEntryAndTheFault) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({ "t": 1, "press": "Fire1" })", "expected a list of entries"},
@@ -81,13 +117,18 @@ TEST(InputScriptFiles, RefuseMalformedScriptsNamingTheEntryAndTheFault) {
         {R"([{ "t": 1, "press": "Fire1" }, { "press": "Fire1" }])", "entry 1: \"t\" must be a number of seconds, 0 or more"},
         {R"([{ "t": -1, "press": "Fire1" }])", "entry 0: \"t\" must be a number of seconds, 0 or more"},
         {R"([{ "t": "1", "press": "Fire1" }])", "entry 0: \"t\" must be a number of seconds, 0 or more"},
-        {R"([{ "t": 1 }])", "entry 0: needs one of press, release, axis, key, click"},
-        {R"([{ "t": 1, "press": "Fire1", "key": "A" }])", "entry 0: has more than one of press, release, axis, key, click"},
+        {R"([{ "t": 1 }])", "entry 0: needs one of press, release, axis, key, click, pad, padPress, padRelease, padAxis"},
+        {R"([{ "t": 1, "press": "Fire1", "key": "A" }])",
+         "entry 0: has more than one of press, release, axis, key, click, pad, padPress, padRelease, padAxis"},
         {R"([{ "t": 1, "press": "" }])", "entry 0: \"press\" must be a name"},
         {R"([{ "t": 1, "release": 3 }])", "entry 0: \"release\" must be a name"},
         {R"([{ "t": 1, "axis": "Horizontal" }])", "entry 0: an axis needs a \"value\""},
         {R"([{ "t": 1, "axis": "Horizontal", "value": 1.5 }])", "entry 0: \"value\" must be a number from -1 to 1"},
-        {R"([{ "t": 1, "press": "Fire1", "value": 1 }])", "entry 0: \"value\" only goes with \"axis\""},
+        {R"([{ "t": 1, "press": "Fire1", "value": 1 }])", "entry 0: \"value\" only goes with \"axis\" or \"padAxis\""},
+        {R"([{ "t": 1, "pad": "in" }])", "entry 0: \"pad\" must be \"plug\" or \"unplug\""},
+        {R"([{ "t": 1, "padPress": "triangle" }])", "entry 0: unknown pad button \"triangle\""},
+        {R"([{ "t": 1, "padAxis": "wheel", "value": 1 }])", "entry 0: unknown pad axis \"wheel\""},
+        {R"([{ "t": 1, "padAxis": "leftx" }])", "entry 0: an axis needs a \"value\""},
         {R"([{ "t": 1, "key": "Enter" }])", "entry 0: unknown key \"Enter\""},
         {R"([{ "t": 1, "click": "op:" }])", "entry 0: \"click\" needs an operation name after \"op:\""},
         {R"([{ "t": 1, "click": "op::Level3" }])", "entry 0: \"click\" needs an operation name after \"op:\""},
