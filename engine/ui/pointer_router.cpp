@@ -37,7 +37,7 @@ const UiElement* elementAt(const std::vector<UiElement>& elements, Vec2 screen) 
 Component* pointerTargetOf(const SceneObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         for (const auto& c : t->object().components())
-            if (dynamic_cast<PointerTarget*>(c.get())) return c.get();
+            if (c->enabled() && dynamic_cast<PointerTarget*>(c.get())) return c.get();
     return nullptr;
 }
 

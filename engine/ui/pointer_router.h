@@ -16,7 +16,7 @@ struct UiElement;
 
 // The element a press at `screen` lands on: the topmost that catches pointers there; null for none.
 const UiElement* elementAt(const std::vector<UiElement>& elements, Vec2 screen);
-// The PointerTarget that takes a press on `object`: on it or its nearest ancestor, as a component.
+// The enabled PointerTarget that takes a press on `object`: on it or its nearest ancestor, as a component.
 Component* pointerTargetOf(const SceneObject& object);
 
 class PointerRouter : public Service {

@@ -10,6 +10,7 @@
 #include "engine/ui/rigidbody_2d.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/touch_controls.h"
+#include "engine/ui/touch_layout.h"
 
 namespace eng::ui {
 
@@ -27,6 +28,7 @@ void registerUiComponents(Registry& registry) {
     registry.add<TouchLookPad>("TouchLookPad");
     registry.add<TouchButton>("TouchButton");
     registry.add<TouchOnly>("TouchOnly");
+    registry.add<TouchControlsLayout>("TouchControlsLayout");
 }
 
 }  // namespace eng::ui

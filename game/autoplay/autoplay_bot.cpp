@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
@@ -118,6 +119,8 @@ void logLine(const char* format, auto... values) {
 }  // namespace
 
 void AutoplayBot::sample(eng::InputState& state, double realTime) {
+    // It plays as a keyboard-and-mouse player does, so the aids of touch and pad play never help it.
+    eng::Input::current().useDevice(eng::InputDevice::KeyboardMouse);
     if (inMainMenu()) {
         started_ = false;
         shopAndPlay(realTime);
