@@ -28,7 +28,8 @@ using Spot = FocusSpot;
 constexpr float kSliderStep = 0.05f;  // of the range, per press
 
 Component* focusableOn(const SceneObject& object) {
-    if (auto* b = object.getComponent<Button>(); b && b->focusable && b->takesPointer()) return b;
+    // A button that does nothing yet (a promotion with no picture) is no place for the focus.
+    if (auto* b = object.getComponent<Button>(); b && b->focusable && !b->onClick.empty() && b->takesPointer()) return b;
     if (auto* s = object.getComponent<Slider>(); s && s->takesPointer()) return s;
     return nullptr;
 }
@@ -83,11 +84,12 @@ void FocusNavigator::beforeFrame() {
     if (!dx && !dy && !submit && !cancel && !focused_ && !pad) return;
 
     const std::vector<Spot> spots = reachable(world_);
-    // The focus follows the player from screen to screen; a pad player always has one.
-    if ((focused_ || pad) && !holds(spots, focused_.get())) focused_ = Ref<Component>(defaultFocus(spots));
-    if (dx || dy) {
-        if (!focused_) focused_ = Ref<Component>(defaultFocus(spots));
-        else if (dx && dynamic_cast<Slider*>(focused_.get())) pending_ = {focused_, kSliderStep * static_cast<float>(dx)};
+    // The focus follows the player from screen to screen, and a pad player always has one;
+    // the first arrow only shows where it is.
+    const bool hadFocus = focused_ && holds(spots, focused_.get());
+    if (!hadFocus && (focused_ || pad || dx || dy)) focused_ = Ref<Component>(defaultFocus(spots));
+    if ((dx || dy) && hadFocus) {
+        if (dx && dynamic_cast<Slider*>(focused_.get())) pending_ = {focused_, kSliderStep * static_cast<float>(dx)};
         else move(spots, dx, dy);
     }
     if (submit) {
