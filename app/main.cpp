@@ -25,6 +25,7 @@
 #include "engine/ui/touch_controls.h"
 #include "game/ads/main_pop.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/player/aim_aids.h"
 #include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
 #include "game/register.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
 
     if (script) input.addSource(std::move(script));
     if (o.autoplay) input.addSource(std::make_unique<rotline::AutoplayBot>());
+    // After the bot, which plays as a keyboard-and-mouse player, so auto-fire never fires for it.
+    input.addSource(std::make_unique<rotline::AutoFire>());
     if (o.level) rotline::Preferences::Instance().Level(*o.level);
     if (o.weapon) rotline::Preferences::Instance().EquipWeaponId(*o.weapon);
     world.service<eng::LocalAdNetwork>().setMode(o.ads);

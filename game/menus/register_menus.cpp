@@ -8,8 +8,10 @@
 #include "game/menus/loading_scene.h"
 #include "game/menus/main_menu_ui.h"
 #include "game/menus/my_references.h"
+#include "game/menus/player_touch_layout.h"
 #include "game/menus/purchase_weapon.h"
 #include "game/menus/shop_states.h"
+#include "game/menus/touch_layout_editor.h"
 #include "game/menus/volume_slider.h"
 #include "game/menus/weapon_pictures.h"
 #include "game/menus/weapon_stats.h"
@@ -30,6 +32,8 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<ShopTile>("ShopTile");
     registry.add<PriceTag>("PriceTag");
     registry.add<WeaponStats>("WeaponStats");
+    registry.add<PlayerTouchLayout>("PlayerTouchLayout");
+    registry.add<TouchLayoutEditor>("TouchLayoutEditor");
     registry.addReset([] {
         MainMenuUI::instance = {};
         PurchaseWeapon::instance = {};

@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "game/player/aim_aids.h"
 
 namespace rotline {
 namespace {
@@ -20,7 +21,7 @@ float clampAngle(float angle, float min, float max) {
 
 void LookBase::onStart() { startRotation = transform().localRotation(); }
 
-float LookBase::sensitivity() const { return eng::Input::current().button("Aim") ? aimSens : normalSens; }
+float LookBase::sensitivity() const { return (eng::Input::current().button("Aim") ? aimSens : normalSens) * aimAssistFactor(); }
 
 // No kick is accumulated anywhere, so the smoothing factor of the turn stays at 1.
 void LookBase::turnTowards(eng::Quat target) {

@@ -28,7 +28,8 @@ const std::vector<OptionSpec> kOptions = {
     {"opt.renderScale", Kind::Whole, 100, 50, 100},  {"opt.frameCap", Kind::Whole, 60, 0, 60, {30, 60, 0}},  // 0: uncapped
     {"opt.showFps", Kind::Toggle, 0, 0, 1},          {"opt.brightness", Kind::Real, 1, 0.5, 1.8},
     {"opt.hitMarker", Kind::Toggle, 1, 0, 1},        {"opt.damageDirection", Kind::Toggle, 1, 0, 1},
-    {"opt.lowHealthPulse", Kind::Toggle, 1, 0, 1},
+    {"opt.lowHealthPulse", Kind::Toggle, 1, 0, 1},   {"opt.autoFire", Kind::Toggle, 0, 0, 1},
+    {"opt.aimAssist", Kind::Toggle, 0, 0, 1},        {"opt.touchLayout.", Kind::Text},  // one layout for each shape of screen
 };
 
 constexpr std::string_view kPrefix = "opt.";
