@@ -108,7 +108,8 @@ void FocusNavigator::move(const std::vector<FocusSpot>& spots, int dx, int dy) {
         const Vec2 d = s.centre - from->centre;
         const float along = dx ? d.x * static_cast<float>(dx) : d.y * static_cast<float>(dy);
         const float across = std::fabs(dx ? d.y : d.x);
-        if (along < 1) continue;
+        // Only what lies that way, not what is far off to the side.
+        if (along < 1 || across > 2 * along) continue;
         // Straight ahead counts for more than near but off to the side.
         const float score = along + 2 * across;
         if (score < bestScore) bestScore = score, best = s.target;
