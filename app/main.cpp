@@ -10,6 +10,7 @@
 #include "engine/app/touch_events.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/sound_cache.h"
 #include "engine/content/paths.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     // Each bad stored option is said once, at start.
     world.service<rotline::PlayerOptions>().check();
     world.service<eng::Navigation>().setCacheFolder(dataDir / "navcache");
+    world.service<eng::SoundCacheFolder>().dir = dataDir / "soundcache";
     eng::Input& input = world.service<eng::Input>();
 
     if (script) input.addSource(std::move(script));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/game_world.h"
+#include "engine/audio/sound_cache.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_query.h"
@@ -19,10 +20,11 @@
 
 namespace bench {
 
-// The saved level, plenty of ammunition and the navmesh cache in `data`, for a world set
-// up by openGameWorld.
+// The saved level, plenty of ammunition and the navmesh and sound caches in `data`, for
+// a world set up by openGameWorld.
 inline void saveLevel(eng::World& world, const std::string& data, int level) {
     world.service<eng::Navigation>().setCacheFolder(std::filesystem::path(data) / "navcache");
+    world.service<eng::SoundCacheFolder>().dir = std::filesystem::path(data) / "soundcache";
     rotline::Preferences::Instance().Level(level);
     rotline::Preferences::Instance().TotalAmmo(500);
 }

@@ -1,12 +1,15 @@
 // Level 1 of GamePlay as the player gets it: from the loading scene letting go to the
-// first frame of play (navmesh from the cache), a frame with 50 walkers hunting the
-// player, and the memory the game holds in play.
+// first frame of play (navmesh from the cache; its sounds in memory, or as a fresh start
+// of the game finds them: made again, or read from the data folder), a frame with 50
+// walkers hunting the player, and the memory the game holds in play.
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "bench/figures.h"
 #include "bench/play_game.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/registry.h"
 
 namespace {
@@ -26,6 +29,25 @@ void load_to_play_ms(benchmark::State& state) {
     }
     eng::Registry::instance().resetClassState();
 }
+
+// A run of the game's first load of a level: no sound in memory, and in the data folder
+// none (cold) or every one the level plays (warm).
+void firstLoad(benchmark::State& state, bool soundsKept) {
+    bench::TempFolder data("bench-play");
+    bench::cacheNavmesh(data.path(), 1);
+    for (auto _ : state) {
+        if (!soundsKept) std::filesystem::remove_all(std::filesystem::path(data.path()) / "soundcache");
+        eng::SoundLibrary::forget();
+        PlayedLevel game(data.path(), 1);
+        auto begin = Clock::now();
+        if (!game.play()) state.SkipWithError("GamePlay never reached play");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    eng::Registry::instance().resetClassState();
+}
+
+void load_to_play_cold_ms(benchmark::State& state) { firstLoad(state, false); }
+void load_to_play_warm_ms(benchmark::State& state) { firstLoad(state, true); }
 
 void frame50_ms(benchmark::State& state) {
     bench::TempFolder data("bench-play");
@@ -55,5 +77,7 @@ void rss_mb(benchmark::State& state) {
 }  // namespace
 
 FIGURE_MANUAL(load_to_play_ms, benchmark::kMillisecond, 5);
+FIGURE_MANUAL(load_to_play_cold_ms, benchmark::kMillisecond, 1);
+FIGURE_MANUAL(load_to_play_warm_ms, benchmark::kMillisecond, 1);
 FIGURE(frame50_ms, benchmark::kMillisecond);
 FIGURE_MANUAL(rss_mb, benchmark::kMillisecond, 1);
