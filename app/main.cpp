@@ -1,4 +1,5 @@
 // rotline: the game's command line (see the README).
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -35,8 +36,6 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int) { stopRequested = 1; }
-
-constexpr double kWallFrame = 1.0 / 60.0;
 
 int fail(int code, const std::string& line) {
     std::fprintf(stderr, "rotline: %s\n", line.c_str());
@@ -109,11 +108,18 @@ void run(eng::World& world, const rotline::Options& o, Screenshots& shots) {
     while (!stopRequested && !timeIsUp(world, o, shots)) {
         shots.requestNext(world.service<eng::Renderer>());
         world.step();
-        if (!world.clock().deterministic()) {
-            // Real time: hold the loop near 60 frames a second.
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kWallFrame));
-            std::this_thread::sleep_until(next);
+        if (world.clock().deterministic()) continue;
+        // Real time: hold the loop at the player's frame rate limit, when there is one. A
+        // frame that overran starts the count afresh rather than being caught up on.
+        const int cap = world.service<rotline::PlayerOptions>().whole("opt.frameCap");
+        const auto now = std::chrono::steady_clock::now();
+        if (cap <= 0) {
+            next = now;
+            continue;
         }
+        next = std::max(now, next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(1.0 / cap)));
+        std::this_thread::sleep_until(next);
     }
 }
 

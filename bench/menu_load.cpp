@@ -1,6 +1,7 @@
 // The main menu: from the scene load to its first frame, in a fresh world each time
 // (templates read again, as at a cold start); the stills of the shop's weapons, one after
-// another (the work its workers share); and reading a cross-promotion feed.
+// another (the work its workers share); opening its settings page; and reading a
+// cross-promotion feed.
 
 #include <chrono>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include "bench/figures.h"
 #include "bench/game_world.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/ui_taps.h"
 #include "game/ads/pop_records.h"
 #include "game/menus/weapon_pictures.h"
 
@@ -52,6 +55,30 @@ void weapon_stills_ms(benchmark::State& state) {
     eng::Registry::instance().resetClassState();
 }
 
+// From the tap on the main menu's settings button to the end of the first frame that shows
+// the page: the frame's step and the painting of the interface it hands the renderer (a
+// headless world paints nothing of itself). Its back button closes it, untimed, between taps.
+void settings_open_ms(benchmark::State& state) {
+    bench::TempFolder folder("bench-settings");
+    if (!folder.made()) return state.SkipWithError("cannot make a temp folder");
+    eng::World world;
+    bench::openGameWorld(world, folder.path());
+    if (!eng::Scenes::loadNow("MainMenu")) return state.SkipWithError("MainMenu did not load");
+    for (int i = 0; i < 10; ++i) world.step();
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        if (!eng::ui::tapButton(world, "/Canvas/MainMenu/Settings")) return state.SkipWithError("no settings button");
+        world.step();
+        benchmark::DoNotOptimize(world.service<eng::Renderer>().buildFlat());
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(took.count());
+        if (!world.find("/Canvas/SettingsPage")->activeInHierarchy()) return state.SkipWithError("the page did not open");
+        eng::ui::tapButton(world, "/Canvas/SettingsPage/Card/Back");
+        world.step();
+    }
+    eng::Registry::instance().resetClassState();
+}
+
 std::string feedOf(int entries) {
     nlohmann::json feed = nlohmann::json::array();
     for (int i = 0; i < entries; ++i)
@@ -78,3 +105,4 @@ void feed1000_ms(benchmark::State& state) {
 FIGURE_MANUAL(menu_load_ms, benchmark::kMillisecond, 20);
 FIGURE(weapon_stills_ms, benchmark::kMillisecond);
 FIGURE(feed1000_ms, benchmark::kMillisecond);
+FIGURE_MANUAL(settings_open_ms, benchmark::kMillisecond, 20);

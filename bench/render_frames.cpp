@@ -5,6 +5,7 @@
 // software rasteriser most of that is the emulated GPU's work; with GALLIUM_NOOP=1 the
 // driver draws nothing, and level_frame_drawn_ms is what building and submitting cost.
 // level3_frame_cpu_ms is the game thread's whole frame in the real level 3.
+// render_scale_ratio is level 3's frame time at a render scale of 50 % over that at 100 %.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
+#include "game/progress/player_options.h"
+#include "game/progress/preferences.h"
 
 namespace {
 
@@ -188,6 +191,32 @@ void showcase_frame_cpu_ms(benchmark::State& state) {
     measure(state, w, "showcase_draw_calls");
 }
 
+// Level 3 drawn at half the render scale against the whole: the frame time of one
+// against the other, each frame from its building until the driver has drawn it.
+void render_scale_ratio(benchmark::State& state) {
+    RenderedWorld w;
+    if (!w.ready) return state.SkipWithError("no GL window");
+    rotline::Preferences::Instance().Level(3);
+    if (!eng::Scenes::loadNow("GamePlay")) return state.SkipWithError("GamePlay did not load");
+    for (int i = 0; i < 100; ++i) w.world.step();
+    w.settle();
+    rotline::PlayerOptions& options = rotline::PlayerOptions::current();
+    auto framesAt = [&](int percent) {
+        options.set("opt.renderScale", percent);
+        w.world.step();
+        w.settle();
+        double sum = 0;
+        for (int i = 0; i < 10; ++i) sum += w.drawnSeconds();
+        return sum;
+    };
+    for (auto _ : state) {
+        const double whole = framesAt(100);
+        const double half = framesAt(50);
+        state.SetIterationTime(half / whole);
+    }
+    state.SetLabel("ratio");
+}
+
 }  // namespace
 
 FIGURE_MANUAL(level_frame_build_ms, benchmark::kMillisecond, 50);
@@ -195,3 +224,4 @@ FIGURE_MANUAL(level_frame_cpu_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(level_frame_drawn_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(level3_frame_cpu_ms, benchmark::kMillisecond, 50);
 FIGURE_MANUAL(showcase_frame_cpu_ms, benchmark::kMillisecond, 50);
+FIGURE_MANUAL(render_scale_ratio, benchmark::kSecond, 5);

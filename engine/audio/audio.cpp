@@ -67,7 +67,7 @@ VoiceId Audio::start(std::shared_ptr<const SoundClip> clip, const VoiceSettings&
     const VoiceId id = nextId_++;
     Voice v{id, std::move(clip), settings, Ref<AudioSource>(owner), owner != nullptr, oneShot, volumeScale};
     follow(v);
-    output_->start(id, *v.clip, v.settings, 0);
+    output_->start(id, *v.clip, heard(v), 0);
     if (held()) output_->setPaused(id, true);
     voices_.push_back(std::move(v));
     return id;
@@ -79,6 +79,18 @@ void Audio::follow(Voice& v) {
     v.settings = s->settings();
     v.settings.volume *= v.volumeScale;
     if (v.oneShot) v.settings.loop = false;
+}
+
+VoiceSettings Audio::heard(const Voice& v) const {
+    VoiceSettings s = v.settings;
+    s.volume *= channelVolume(s.channel);
+    return s;
+}
+
+void Audio::setChannelVolume(AudioChannel channel, float volume) {
+    float& now = channels_.at(static_cast<std::size_t>(channel));
+    channelsChanged_ = channelsChanged_ || now != volume;
+    now = volume;
 }
 
 const Audio::Voice* Audio::find(VoiceId id) const {
@@ -125,10 +137,8 @@ void Audio::beforeFrame() {
             output_->stop(v.id);
             return true;
         }
-        if (v.owned) {
-            follow(v);
-            output_->update(v.id, v.settings);
-        }
+        if (v.owned) follow(v);
+        if (v.owned || channelsChanged_) output_->update(v.id, heard(v));
         if (v.paused || held()) return false;
         v.time += dt * std::max(0.0f, v.settings.pitch);
         // Frame times are summed in float steps; a sound due to end this frame must not wait for the next.
@@ -136,6 +146,7 @@ void Audio::beforeFrame() {
         output_->stop(v.id);
         return true;
     });
+    channelsChanged_ = false;
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // listener: its pause holds every voice, its volume scales them all. Voices advance on
 // unscaled time, so a time scale of 0 alone does not silence the game; a world standing
 // still behind a full-screen ad holds them as the pause does.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     // Silence that leaves the volume as the player set it (the game in the background).
     void setMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
+    // Under the listener's volume: each channel's own (the player's music, effects and voice volumes).
+    void setChannelVolume(AudioChannel channel, float volume);
+    float channelVolume(AudioChannel channel) const { return channels_.at(static_cast<std::size_t>(channel)); }
 
     // A sound heard once at a point of the world, belonging to no source.
     void playClipAtPoint(const SoundRef& clip, Vec3 point, float volume = 1);
@@ -66,7 +70,8 @@ private:
     bool held() const { return paused_ || suspended_; }
     void holdVoices(bool wasHeld);
     const Voice* find(VoiceId id) const;
-    void follow(Voice& v);  // takes the owner's current settings
+    void follow(Voice& v);                      // takes the owner's current settings
+    VoiceSettings heard(const Voice& v) const;  // as the output plays it: its channel's volume applied
     Voice* find(VoiceId id) { return const_cast<Voice*>(std::as_const(*this).find(id)); }
 
     World& world_;
@@ -78,6 +83,8 @@ private:
     bool suspended_ = false;
     float volume_ = 1;
     bool muted_ = false;
+    std::array<float, 3> channels_{1, 1, 1};
+    bool channelsChanged_ = false;
 };
 
 }  // namespace eng

@@ -10,6 +10,9 @@ namespace eng {
 
 using VoiceId = std::uint64_t;
 
+// What a sound is to the player's volume settings: each has its own volume.
+enum class AudioChannel { Effects, Music, Voice };
+
 struct VoiceSettings {
     float volume = 1;
     float pitch = 1;
@@ -18,6 +21,7 @@ struct VoiceSettings {
     Vec3 position;
     float minDistance = 1;    // full volume up to here
     float maxDistance = 500;  // no further attenuation beyond
+    AudioChannel channel = AudioChannel::Effects;
 };
 
 class AudioOutput {

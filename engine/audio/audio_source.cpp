@@ -16,6 +16,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("spatial", &AudioSource::spatial)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
+        .field("channel", &AudioSource::channel)
         .op("play", &AudioSource::play)
         .op("stop", &AudioSource::stop);
 }
@@ -23,7 +24,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 Audio& AudioSource::audio() const { return object().world()->service<Audio>(); }
 
 VoiceSettings AudioSource::settings() const {
-    return {volume, pitch, loop, spatial, transform().position(), minDistance, maxDistance};
+    return {volume, pitch, loop, spatial, transform().position(), minDistance, maxDistance, channel};
 }
 
 void AudioSource::forgetEnded() {

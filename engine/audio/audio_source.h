@@ -2,11 +2,19 @@
 // A sound player on an object: its clip, loop, volume and pitch, and one-shots of other
 // clips over it. It counts as playing while its clip or any one-shot is heard, also
 // while the listener is paused; pausing the source itself does not count.
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
 #include "engine/core/describe.h"
+
+template <>
+struct eng::EnumNames<eng::AudioChannel> {
+    static constexpr std::array values{std::pair{AudioChannel::Effects, "Effects"}, std::pair{AudioChannel::Music, "Music"},
+                                       std::pair{AudioChannel::Voice, "Voice"}};
+};
 
 namespace eng {
 
@@ -20,6 +28,7 @@ public:
     bool spatial = true;
     float minDistance = 1;
     float maxDistance = 500;
+    AudioChannel channel = AudioChannel::Effects;
 
     static void describe(Describe<AudioSource>& d);
 

@@ -1,5 +1,7 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -47,8 +49,9 @@ glm::mat4 Camera::view() const {
     return glm::inverse(m);
 }
 
-glm::mat4 Camera::projection(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+glm::mat4 Camera::projection(float aspect, float farLimit) const {
+    const float farPlane = farLimit > 0 ? std::max(nearClipPlane * 2, std::min(farClipPlane, farLimit)) : farClipPlane;
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farPlane);
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {

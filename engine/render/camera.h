@@ -34,7 +34,8 @@ public:
     static Camera* main();
 
     glm::mat4 view() const;
-    glm::mat4 projection(float aspect) const;
+    // Seeing no further than `farLimit` metres, when it is nearer than the far plane.
+    glm::mat4 projection(float aspect, float farLimit = 0) const;
     bool sees(int layer) const { return (cullingMask >> layer) & 1; }
 
     // Pixels from the top left of the screen, z the distance in front of the camera

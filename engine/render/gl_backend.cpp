@@ -62,9 +62,13 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(4, buffers);
     GLuint arrays[] = {effectVao_, flatVao_};
     glDeleteVertexArrays(2, arrays);
+    glDeleteVertexArrays(1, &presentVao_);
     glDeleteTextures(1, &shadowMap_);
-    glDeleteFramebuffers(1, &shadowFramebuffer_);
-    for (GLuint p : {mesh_.id, effectProgram_, flatProgram_, depthProgram_}) glDeleteProgram(p);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    GLuint framebuffers[] = {shadowFramebuffer_, sceneFramebuffer_};
+    glDeleteFramebuffers(2, framebuffers);
+    for (GLuint p : {mesh_.id, effectProgram_, flatProgram_, depthProgram_, presentProgram_}) glDeleteProgram(p);
 }
 
 GLuint GlBackend::buildProgram(const char* name, const char* vertex, const char* fragment) {
@@ -103,7 +107,8 @@ bool GlBackend::init(std::string& problem) {
     effectProgram_ = buildProgram("effect", gl_shaders::kEffectVertex, gl_shaders::kTintedFragment);
     flatProgram_ = buildProgram("flat", gl_shaders::kFlatVertex, gl_shaders::kTintedFragment);
     depthProgram_ = buildProgram("shadow", gl_shaders::kDepthVertex, gl_shaders::kDepthFragment);
-    if (!mesh_.id || !effectProgram_ || !flatProgram_ || !depthProgram_) {
+    presentProgram_ = buildProgram("present", gl_shaders::kPresentVertex, gl_shaders::kPresentFragment);
+    if (!mesh_.id || !effectProgram_ || !flatProgram_ || !depthProgram_ || !presentProgram_) {
         problem = "the shaders did not build";
         return false;
     }
@@ -126,6 +131,8 @@ bool GlBackend::init(std::string& problem) {
     depthViewProjection_ = glGetUniformLocation(depthProgram_, "uViewProjection");
     effectViewProjection_ = glGetUniformLocation(effectProgram_, "uViewProjection");
     flatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
+    presentGamma_ = glGetUniformLocation(presentProgram_, "uGamma");
+    glGenVertexArrays(1, &presentVao_);
 
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -216,15 +223,64 @@ GLuint GlBackend::textureFor(const std::string& name) const {
 }
 
 void GlBackend::draw(const WorldFrame& world, const DrawList& flat, ScreenSize screen) {
-    glViewport(0, 0, screen.width, screen.height);
+    const ScreenSize size = world.size.width > 0 && world.size.height > 0 ? world.size : screen;
+    const GLuint target = worldTarget(size, world.gamma, screen);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, size.width, size.height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
-    if (world.shadow.on) drawShadowMap(world.shadow);
-    for (const CameraView& view : world.views) drawView(world, view, screen);
+    if (world.shadow.on) {
+        drawShadowMap(world.shadow);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
+    for (const CameraView& view : world.views) drawView(world, view, size);
+    if (target) present(world, screen);
     drawFlat(flat, screen);
     glBindVertexArray(0);
+}
+
+GLuint GlBackend::worldTarget(ScreenSize size, float gamma, ScreenSize screen) {
+    if ((size.width == screen.width && size.height == screen.height && gamma == 1) || noSceneTarget_) return 0;
+    if (sceneFramebuffer_ && sceneSize_.width == size.width && sceneSize_.height == size.height) return sceneFramebuffer_;
+    if (!sceneFramebuffer_) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    sceneSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.width, sceneSize_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneSize_.width, sceneSize_.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return sceneFramebuffer_;
+    // Without a target of its own the world is drawn straight to the screen, at full size.
+    logError("render: [world target] incomplete framebuffer, drawing at full size");
+    noSceneTarget_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return 0;
+}
+
+void GlBackend::present(const WorldFrame& world, ScreenSize screen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(presentProgram_);
+    glUniform1f(presentGamma_, world.gamma);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(presentVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 // The casters from the sun's side into the depth texture.

@@ -54,12 +54,20 @@ private:
     void drawBatch(const MeshBatch& batch);
     void drawEffects(const CameraView& view);
     void drawFlat(const DrawList& flat, ScreenSize screen);
+    // The framebuffer the world is drawn into: the screen's, or the scaled one.
+    GLuint worldTarget(ScreenSize size, float gamma, ScreenSize screen);
+    void present(const WorldFrame& world, ScreenSize screen);
 
     MeshShaderSources meshShader_;
     MeshProgram mesh_;
     GLuint effectProgram_ = 0, flatProgram_ = 0, depthProgram_ = 0;
     GLint depthViewProjection_ = -1, effectViewProjection_ = -1, flatScreen_ = -1;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
+    GLuint presentProgram_ = 0, presentVao_ = 0;
+    GLint presentGamma_ = -1;
+    GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    ScreenSize sceneSize_{0, 0};
+    bool noSceneTarget_ = false;
     GLuint instanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectBuffer_ = 0;
     GLuint flatVao_ = 0, flatVertices_ = 0, flatIndices_ = 0;

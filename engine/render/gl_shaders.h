@@ -145,4 +145,24 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// The world drawn into its own target, stretched over the screen with the gamma applied:
+// one triangle that covers the screen, made from the vertex number alone.
+inline constexpr const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(
+precision mediump float;
+uniform sampler2D uScene;
+uniform float uGamma;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(pow(texture(uScene, vUv).rgb, vec3(1.0 / uGamma)), 1.0); }
+)";
+
 }  // namespace eng::gl_shaders

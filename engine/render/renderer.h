@@ -45,7 +45,9 @@ public:
     // Flat passes are painted in the order they were added.
     void addFlatPass(FlatPass pass) { flatPasses_.push_back(std::move(pass)); }
 
-    WorldFrame buildWorld() const { return buildWorldFrame(world_, screen_); }
+    WorldFrame buildWorld() const { return buildWorldFrame(world_, screen_, quality_); }
+    void setQuality(const RenderQuality& quality) { quality_ = quality; }
+    const RenderQuality& quality() const { return quality_; }
     // What the flat passes paint over the world.
     DrawList buildFlat() const;
     std::size_t lastDrawCalls() const { return drawCalls_; }
@@ -69,6 +71,7 @@ private:
     std::optional<Shot> shot_;
     std::vector<FlatPass> flatPasses_;
     std::size_t drawCalls_ = 0;
+    RenderQuality quality_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <tuple>
 
@@ -148,9 +149,13 @@ void addLine(const LineRenderer& line, Vec3 eye, std::vector<EffectVertex>& out)
     }
 }
 
-void addParticles(const ParticleSystem& system, const glm::mat4& view, std::vector<EffectVertex>& out) {
+// `share` of the particles, spread evenly over the system's list.
+void addParticles(const ParticleSystem& system, const glm::mat4& view, float share, std::vector<EffectVertex>& out) {
     Vec3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
-    for (const Particle& p : system.particles()) {
+    const std::vector<Particle>& all = system.particles();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (std::floor(static_cast<float>(i + 1) * share) == std::floor(static_cast<float>(i) * share)) continue;
+        const Particle& p = all[i];
         float h = p.size / 2;
         Color c = system.colorAt(p);
         EffectVertex q[4] = {{p.position - right * h - up * h, {0, 1}, c},
@@ -199,6 +204,12 @@ void addLights(const World& world, WorldFrame& frame) {
     frame.lights.resize(WorldFrame::kMaxLights);
 }
 
+// The share of the screen's pixels, at least one each way.
+ScreenSize scaled(ScreenSize screen, float scale) {
+    auto side = [scale](int pixels) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale))); };
+    return {side(screen.width), side(screen.height)};
+}
+
 }  // namespace
 
 std::size_t WorldFrame::drawCalls() const {
@@ -208,8 +219,10 @@ std::size_t WorldFrame::drawCalls() const {
     return n;
 }
 
-WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
+WorldFrame buildWorldFrame(const World& world, ScreenSize screen, const RenderQuality& quality) {
     WorldFrame frame;
+    frame.size = scaled(screen, std::clamp(quality.renderScale, 0.1f, 1.0f));
+    frame.gamma = quality.gamma;
     for (const RenderSettings* s : EnabledList<RenderSettings>::in(world))
         if (s->object().scene() == world.activeScene() && s->object().activeInHierarchy()) {
             frame.ambient = s->ambientColor;
@@ -219,6 +232,14 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
             break;
         }
     addLights(world, frame);
+    if (quality.drawDistance > 0 && frame.fogDensity < quality.fogAtLeast) {
+        if (!frame.fog) {
+            const Camera* main = Camera::main();
+            frame.fogColor = main ? main->backgroundColor : frame.fogColor;
+        }
+        frame.fog = true;
+        frame.fogDensity = quality.fogAtLeast;
+    }
 
     std::vector<Camera*> cameras = EnabledList<Camera>::in(world);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -228,7 +249,7 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
     for (const Camera* camera : cameras) {
         CameraView v;
         v.view = camera->view();
-        v.projection = camera->projection(screen.aspect());
+        v.projection = camera->projection(screen.aspect(), quality.drawDistance);
         v.eye = camera->transform().position();
         v.clear = camera->clearFlags;
         v.background = camera->backgroundColor;
@@ -237,7 +258,7 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
         v.batches = batchMeshes(
             meshes, *camera, [&](glm::vec3 c, float r) { return visible(view, c, r); }, eye, false);
         nearestFirst(v.batches, eye);
-        if (frame.views.empty() && frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
+        if (quality.shadows && frame.views.empty() && frame.sunColor.r + frame.sunColor.g + frame.sunColor.b > 0) {
             addShadow(frame, *camera);
             // Only what stands in the sun's box and can shade the view casts; the rest of
             // the level costs the shadow nothing.
@@ -252,7 +273,7 @@ WorldFrame buildWorldFrame(const World& world, ScreenSize screen) {
             if (camera->sees(l->object().layer)) addLine(*l, v.eye, v.effects["white"]);
         for (const ParticleSystem* p : particles)
             if (camera->sees(p->object().layer) && !p->particles().empty())
-                addParticles(*p, v.view, v.effects[p->texture.empty() ? "soft" : p->texture.name]);
+                addParticles(*p, v.view, quality.particleShare, v.effects[p->texture.empty() ? "soft" : p->texture.name]);
         frame.views.push_back(std::move(v));
     }
     return frame;

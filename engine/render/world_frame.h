@@ -59,8 +59,20 @@ struct SunShadow {
     std::vector<MeshBatch> casters;  // the opaque things whose shadow can fall in the first camera's view
 };
 
+// What the player's graphics settings ask of every frame.
+struct RenderQuality {
+    bool shadows = true;
+    float particleShare = 1;  // of each system's particles, the share drawn
+    float drawDistance = 0;   // metres at most from the eye; 0: each camera's own far plane
+    float fogAtLeast = 0;     // density the fog keeps at least while the draw distance is short, so its end is not seen
+    float renderScale = 1;    // of the screen's width and height, the world is drawn at
+    float gamma = 1;          // above 1 brightens the dark of the world
+};
+
 struct WorldFrame {
     std::vector<CameraView> views;  // in depth order
+    ScreenSize size{0, 0};          // the pixels the world is drawn into before it is stretched over the screen; 0: the screen's
+    float gamma = 1;
     SunShadow shadow;
     Color ambient{0.35f, 0.37f, 0.42f, 1};
     bool fog = false;
@@ -74,6 +86,6 @@ struct WorldFrame {
     std::size_t drawCalls() const;  // the shadow pass's included
 };
 
-WorldFrame buildWorldFrame(const World& world, ScreenSize screen);
+WorldFrame buildWorldFrame(const World& world, ScreenSize screen, const RenderQuality& quality = {});
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "game/arsenal/weaponselector.h"
 #include "game/player/look.h"
 #include "game/player/playercontroller.h"
+#include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
 #include "game/progress/run_stats.h"
 
@@ -129,9 +130,14 @@ void Firearm::onFrame() {
     }
 }
 
+// The player's field of view stands for the unzoomed one; a zoom keeps its share of it.
+float Firearm::viewField() const {
+    return nextField * static_cast<float>(PlayerOptions::current().whole("opt.fieldOfView")) / normalFOV;
+}
+
 void Firearm::zoom() {
     float t = 2 * eng::Time::deltaTime();
-    if (eng::Camera* main = eng::Camera::main()) main->fieldOfView = eng::lerp(main->fieldOfView, nextField, t);
+    if (eng::Camera* main = eng::Camera::main()) main->fieldOfView = eng::lerp(main->fieldOfView, viewField(), t);
     weaponcamera->fieldOfView = eng::lerp(weaponcamera->fieldOfView, weaponnextfield, t);
 }
 

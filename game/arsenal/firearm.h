@@ -148,6 +148,7 @@ protected:
 
 private:
     void zoom();
+    float viewField() const;
     void ammunitionStep();
     void refill();
     float defaultClipLength(eng::Transform& attachment);

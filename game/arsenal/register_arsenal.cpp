@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "game/arsenal/akimbo_shooter.h"
 #include "game/arsenal/auto_shooter.h"
+#include "game/arsenal/crosshair_style.h"
 #include "game/arsenal/generic_shooter.h"
 #include "game/arsenal/knife.h"
 #include "game/arsenal/machinegun.h"
@@ -22,6 +23,7 @@ namespace rotline {
 
 void registerArsenalComponents(eng::Registry& registry) {
     registry.add<weaponselector>("weaponselector");
+    registry.add<CrosshairStyle>("CrosshairStyle");
     registry.add<TriggerClip>("TriggerClip");
     registry.add<TriggerWeapon>("TriggerWeapon");
     registry.add<grenadepickup>("grenadepickup");

@@ -430,7 +430,7 @@ void AutoplayBot::walkTo(eng::InputState& state, playercontroller& player, const
 // is taken off to stop without swinging past.
 void AutoplayBot::lookAt(eng::InputState& state, playercontroller& player, const View& view, eng::Vec3 point) {
     const bool aiming = state.buttons.contains("Aim");
-    auto sensitivity = [aiming](const LookBase* look) { return look ? (aiming ? look->aimSens : look->normalSens) : 6.0f; };
+    auto sensitivity = [aiming](const LookBase* look) { return look ? look->turnPerUnit(aiming) : 6.0f; };
     const LookBase* yawLook = player.rotatescript.get();
     const LookBase* pitchLook = player.recoilCamera ? player.recoilCamera->object().getComponent<camerarotate>() : nullptr;
     const eng::Vec3 to = point - view.eye;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "game/progress/player_options.h"
 
 namespace rotline {
 
@@ -12,6 +13,7 @@ void DamageDirection::onCreate() { instance = this; }
 
 // Quarters of the turn around the view: ahead, right, behind, left.
 void DamageDirection::ShowHitFrom(eng::Vec3 source) {
+    if (!PlayerOptions::current().flag("opt.damageDirection")) return;
     eng::Vec3 towards = view->inverseTransformDirection(source - view->position());
     const float degrees = std::atan2(towards.x, towards.z) * eng::kRadToDeg;
     int quarter = static_cast<int>(std::lround(degrees / 90.0f));

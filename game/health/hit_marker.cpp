@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/progress/player_options.h"
 
 namespace rotline {
 
@@ -25,6 +26,7 @@ void HitMarker::Show() {
 void HitMarker::ShowKill() { flash(killTime, true); }
 
 void HitMarker::flash(float time, bool kill) {
+    if (!PlayerOptions::current().flag("opt.hitMarker")) return;
     left_ = time_ = time;
     kill_ = kill;
     transform().setLocalScale(eng::Vec3::one() * (kill ? killScale : 1.0f));

@@ -9,10 +9,11 @@
 #include "game/menus/main_menu_ui.h"
 #include "game/menus/my_references.h"
 #include "game/menus/player_touch_layout.h"
+#include "game/menus/option_controls.h"
 #include "game/menus/purchase_weapon.h"
+#include "game/menus/settings_page.h"
 #include "game/menus/shop_states.h"
 #include "game/menus/touch_layout_editor.h"
-#include "game/menus/volume_slider.h"
 #include "game/menus/weapon_pictures.h"
 #include "game/menus/weapon_stats.h"
 
@@ -27,13 +28,15 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<PurchaseWeapon>("PurchaseWeapon");
     registry.add<MyReferences>("MyReferences");
     registry.add<CheckAll>("CheckAll");
-    registry.add<VolumeSlider>("VolumeSlider");
     registry.add<WeaponPictures>("WeaponPictures");
     registry.add<ShopTile>("ShopTile");
     registry.add<PriceTag>("PriceTag");
     registry.add<WeaponStats>("WeaponStats");
     registry.add<PlayerTouchLayout>("PlayerTouchLayout");
     registry.add<TouchLayoutEditor>("TouchLayoutEditor");
+    registry.add<OptionSlider>("OptionSlider");
+    registry.add<OptionChoice>("OptionChoice");
+    registry.add<SettingsPage>("SettingsPage");
     registry.addReset([] {
         MainMenuUI::instance = {};
         PurchaseWeapon::instance = {};

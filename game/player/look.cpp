@@ -5,7 +5,9 @@
 
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "game/player/aim_aids.h"
+#include "game/progress/player_options.h"
 
 namespace rotline {
 namespace {
@@ -21,7 +23,13 @@ float clampAngle(float angle, float min, float max) {
 
 void LookBase::onStart() { startRotation = transform().localRotation(); }
 
-float LookBase::sensitivity() const { return (eng::Input::current().button("Aim") ? aimSens : normalSens) * aimAssistFactor(); }
+float LookBase::turnPerUnit(bool aiming) const {
+    const PlayerOptions& options = PlayerOptions::current();
+    const float speed = aiming ? aimSens * options.real("opt.aimSensitivity") : normalSens * options.real(sensitivityOption());
+    return invertible() && options.flag("opt.invertY") ? -speed : speed;
+}
+
+float LookBase::sensitivity() const { return turnPerUnit(eng::Input::current().button("Aim")) * aimAssistFactor(); }
 
 // No kick is accumulated anywhere, so the smoothing factor of the turn stays at 1.
 void LookBase::turnTowards(eng::Quat target) {
@@ -47,6 +55,13 @@ void playerrotate::onFrame() {
         rotationX = 0;
     }
     turnTowards(target);
+}
+
+// A level opens at the player's field of view rather than easing into it from the scene's.
+void camerarotate::onStart() {
+    LookBase::onStart();
+    if (auto* camera = getComponent<eng::Camera>())
+        camera->fieldOfView = static_cast<float>(PlayerOptions::current().whole("opt.fieldOfView"));
 }
 
 void camerarotate::onFrame() {

@@ -13,8 +13,14 @@ public:
     bool stop = false;
 
     void onStart() override;
+    // Degrees turned per unit of this look's axis: its own speed for the moment, scaled
+    // by the player's sensitivity option (and turned round for an inverted vertical look).
+    float turnPerUnit(bool aiming) const;
 
 protected:
+    // The option scaling this look's speed while not aiming, and whether it may be inverted.
+    virtual const char* sensitivityOption() const = 0;
+    virtual bool invertible() const { return false; }
     float sensitivity() const;
     void turnTowards(eng::Quat target);
     void toggleCursorOnEscape();
@@ -49,6 +55,9 @@ public:
             .field("climbing", &playerrotate::climbing)
             .field("ladderforward", &playerrotate::ladderforward);
     }
+
+protected:
+    const char* sensitivityOption() const override { return "opt.lookSensitivityX"; }
 };
 
 // Tilts the view up and down, with a faint idle sway, and takes the weapons' kick.
@@ -58,6 +67,7 @@ public:
     float maximumY = 70;
     float rotationY = 0;
 
+    void onStart() override;
     void onFrame() override;
     void dorecoil(float recoil);
 
@@ -68,6 +78,10 @@ public:
             .field("rotationY", &camerarotate::rotationY)
             .op("dorecoil", &camerarotate::dorecoil);
     }
+
+protected:
+    const char* sensitivityOption() const override { return "opt.lookSensitivityY"; }
+    bool invertible() const override { return true; }
 };
 
 }  // namespace rotline

@@ -9,6 +9,7 @@
 #include "engine/scene/instantiate.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/player/look.h"
+#include "game/progress/player_options.h"
 
 namespace rotline {
 
@@ -255,9 +256,11 @@ void playercontroller::followEyeHeight() {
 }
 
 void playercontroller::feedAnimators() {
+    // Without the view bob the animators hold their idle pose, whatever the pace.
+    const float pace = PlayerOptions::current().flag("opt.viewBob") ? localvelocity.length() : 0.0f;
     for (eng::Animator* a : {&*weaponanimator, &*headanimator}) {
         a->setBool("grounded", controller->isGrounded());
-        a->setFloat("speed", localvelocity.length(), dampTime, 0.1f);
+        a->setFloat("speed", pace, dampTime, 0.1f);
     }
 }
 

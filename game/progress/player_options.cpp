@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/store/settings_service.h"
 
 namespace rotline {
@@ -135,6 +137,43 @@ std::string PlayerOptions::text(std::string_view key) const {
     if (const auto* t = std::get_if<std::string>(stored)) return *t;
     warnOnce(key, "holds " + shown(*stored) + ", not text; using the default " + fallbackOf(s));
     return std::string(s.fallbackText);
+}
+
+double PlayerOptions::value(std::string_view key) const {
+    const OptionSpec* s = spec(key);
+    if (!s || s->kind == Kind::Text) throw std::invalid_argument("no number option '" + std::string(key) + "'");
+    return number(*s, key);
+}
+
+eng::RenderQuality PlayerOptions::preset(int graphics) {
+    eng::RenderQuality q;
+    // Low and medium see less far, and a fog at least thick enough to hide where the world ends.
+    if (graphics <= 0) {
+        q.shadows = false;
+        q.particleShare = 0.35f;
+        q.drawDistance = 45;
+        q.fogAtLeast = 0.0385f;
+    } else if (graphics == 1) {
+        q.particleShare = 0.65f;
+        q.drawDistance = 70;
+        q.fogAtLeast = 0.0247f;
+    }
+    return q;
+}
+
+void PlayerOptions::beforeFrame() {
+    if (auto* audio = world_.findService<eng::Audio>()) {
+        audio->setVolume(real("opt.volumeMaster"));
+        audio->setChannelVolume(eng::AudioChannel::Music, real("opt.volumeMusic"));
+        audio->setChannelVolume(eng::AudioChannel::Effects, real("opt.volumeEffects"));
+        audio->setChannelVolume(eng::AudioChannel::Voice, real("opt.volumeVoice"));
+    }
+    if (auto* renderer = world_.findService<eng::Renderer>()) {
+        eng::RenderQuality q = preset(whole("opt.graphics"));
+        q.renderScale = static_cast<float>(whole("opt.renderScale")) / 100;
+        q.gamma = real("opt.brightness");
+        renderer->setQuality(q);
+    }
 }
 
 bool PlayerOptions::set(std::string_view key, double value) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/world.h"
+#include "engine/render/world_frame.h"
 #include "engine/store/stored_settings.h"
 
 namespace rotline {
@@ -42,6 +43,8 @@ public:
     int whole(std::string_view key) const;
     float real(std::string_view key) const;
     std::string text(std::string_view key) const;
+    // A toggle, whole or real option as a number (for the settings page's controls).
+    double value(std::string_view key) const;
 
     // Writes and commits at once, then raises `changed`. A value the option does not
     // allow is refused with one warning line (false).
@@ -52,6 +55,12 @@ public:
 
     // Raised with the key after every change, and for each key a reset touched.
     eng::Event<const std::string&> changed;
+
+    // The options that belong to the engine as a whole (volumes, the picture) reach it
+    // before every frame; the game's components read theirs as they need them.
+    void beforeFrame() override;
+    // What a graphics preset (0 low, 1 medium, 2 high) asks of the renderer, at full scale.
+    static eng::RenderQuality preset(int graphics);
 
 private:
     const OptionSpec& require(std::string_view key, OptionSpec::Kind kind) const;

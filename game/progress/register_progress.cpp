@@ -6,6 +6,7 @@
 #include "game/progress/dont_destroy_on_load.h"
 #include "game/progress/fading.h"
 #include "game/progress/fill_animation.h"
+#include "game/progress/fps_counter.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/game_manager_references.h"
 #include "game/progress/game_ui_manager.h"
@@ -33,6 +34,7 @@ void registerProgressComponents(eng::Registry& registry) {
     registry.add<Fading>("Fading");
     registry.add<KeyPressPaused>("KeyPressPaused");
     registry.add<GameUiManager>("GameUiManager");
+    registry.add<FpsCounter>("FpsCounter");
     registry.add<MapCanvasController>("MapCanvasController");
     registry.add<MapMarker>("MapMarker");
     registry.add<InnerMap>("InnerMap");

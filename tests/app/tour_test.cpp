@@ -194,6 +194,12 @@ Leg menus() {
               look("exit_dialog"), tap("op:btn_Exit_No"), tap("/Canvas/MainMenu/Play"), tap("op:btn_Play"), look("level_grid"),
               tap("op:back2"),  // the grid's way to the weapons
               tap("op:btn_Play"), tap("op:btn_back"), look("main_menu_from_grid")});
+    // The settings page, each of its tabs, and back.
+    const std::string settings = "/Canvas/SettingsPage/Card/";
+    leg.then({tap("/Canvas/MainMenu/Settings"), look("settings_controls")});
+    for (const char* tab : {"View", "Graphics", "Sound", "Hud"})
+        leg.then({tap(settings + "Tabs/" + tab, 0.2), look(std::string("settings_") + tab, 0.3)});
+    leg.then({tap(settings + "Back"), look("main_menu_from_settings")});
     return leg.backAtTheMenu();
 }
 
@@ -223,7 +229,8 @@ Leg level(int n) {
     const std::string name = "level" + std::to_string(n);
     Leg leg{"Level" + std::to_string(n), "--scene Splash", [](Preferences& p) { p.LevelUnlock(3); }};
     intoLevel(leg, n, name);
-    leg.then({tap("op:btn_pause"), look(name + "_paused"), tap("op:btn_resume"), tap("op:btn_pause"), tap("op:btn_Replay"),
+    leg.then({tap("op:btn_pause"), look(name + "_paused"), tap("/LevelPanels/pnPause/Card/Settings"), look(name + "_settings"),
+              tap("/LevelPanels/SettingsPage/Card/Back"), tap("op:btn_resume"), tap("op:btn_pause"), tap("op:btn_Replay"),
               look(name + "_replayed", kLoad), tap("op:btn_pause"), tap("op:btn_MainMenu"), look("main_menu_from_" + name, 2)});
     return leg.backAtTheMenu();
 }

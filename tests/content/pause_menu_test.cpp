@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_taps.h"
 #include "game/progress/game_manager.h"
+#include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
 #include "support/test_world.h"
 
@@ -53,7 +54,7 @@ TEST(PauseMenu, EveryEntryLeadsToItsPageAndBackAgain) {
         const char* back;
     };
     for (Entry e : {Entry{"/Canvas/pauseMenu/Menu", "/Canvas/mainCanvas", "/Canvas/mainCanvas/Back"},
-                    Entry{"/Canvas/pauseMenu/Options", "/Canvas/SettingCanvas", "/Canvas/SettingCanvas/back2"},
+                    Entry{"/Canvas/pauseMenu/Options", "/Canvas/SettingCanvas", "/Canvas/SettingCanvas/Card/back2"},
                     Entry{"/Canvas/pauseMenu/Settings", "/Canvas/settingmenu", "/Canvas/settingmenu/Back"}}) {
         SCOPED_TRACE(e.button);
         p.tap(e.button);
@@ -71,10 +72,12 @@ TEST(PauseMenu, TheSoundPageSetsTheVolumeAndLeadsBack) {
     p.tap("/Canvas/pauseMenu/Settings");
     p.tap("/Canvas/settingmenu/Sound");
     ASSERT_TRUE(p.shown("/Canvas/settingmenu/soundcontrol"));
-    auto& slider = *p.t.world().find("/Canvas/settingmenu/soundcontrol/Volume")->getComponent<eng::ui::Slider>();
+    auto& slider = *p.t.world().find("/Canvas/settingmenu/soundcontrol/Volume/Slider")->getComponent<eng::ui::Slider>();
     EXPECT_FLOAT_EQ(slider.value(), eng::Audio::current().volume());
     slider.setValue(0.3f);
+    p.t.frames(1);
     EXPECT_FLOAT_EQ(eng::Audio::current().volume(), 0.3f);
+    EXPECT_FLOAT_EQ(PlayerOptions::current().real("opt.volumeMaster"), 0.3f) << "kept as the player's option";
     p.tap("/Canvas/settingmenu/soundcontrol/Back");
     EXPECT_FALSE(p.shown("/Canvas/settingmenu/soundcontrol"));
     EXPECT_TRUE(p.shown("/Canvas/settingmenu"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -200,4 +201,28 @@ TEST_F(AudioSources, OneShotsAtAPointEndAfterTheirClip) {
     EXPECT_EQ(audio.voiceCount(), 1u);
     t.frames(framesFor(eng::SoundLibrary::clip("ricochet")->length()));
     EXPECT_EQ(audio.voiceCount(), 0u);
+}
+
+TEST_F(AudioSources, AreHeardAtTheirChannelsVolume) {
+    auto output = std::make_unique<RecordingOutput>();
+    RecordingOutput& heard = *output;
+    audio.setOutput(std::move(output));
+    source.volume = 0.8f;
+    source.channel = eng::AudioChannel::Voice;
+    auto& shot = t.object("Shot").addComponent<eng::AudioSource>();
+    shot.clip = eng::SoundRef{"pickup"};
+    source.play();
+    shot.play();
+    audio.playClipAtPoint(eng::SoundRef{"pickup"}, {}, 0.5f);
+    t.frames(1);
+    ASSERT_EQ(heard.voices.size(), 3u);
+
+    audio.setChannelVolume(eng::AudioChannel::Voice, 0.25f);
+    audio.setChannelVolume(eng::AudioChannel::Effects, 0.5f);
+    t.frames(1);
+    std::vector<float> volumes;
+    for (const auto& [id, voice] : heard.voices) volumes.push_back(voice.settings.volume);
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_EQ(volumes, (std::vector<float>{0.8f * 0.25f, 0.5f * 0.5f, 1 * 0.5f})) << "the voice, the sound at a point, the shot";
+    EXPECT_FLOAT_EQ(audio.channelVolume(eng::AudioChannel::Music), 1);
 }

@@ -4,6 +4,7 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "support/test_world.h"
@@ -193,4 +194,51 @@ TEST_F(Scene, TheMainCameraIsTheTaggedOneElseTheLowestEnabledDepth) {
     t.world().destroy(eye);
     t.frames(1);
     EXPECT_EQ(eng::Camera::main(), &camera);
+}
+
+TEST_F(Scene, TheQualityTakesAwayShadowsDistanceAndParticlesAndScalesTheDrawnSize) {
+    auto& sun = t.object("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<eng::Light>().lightType = eng::LightType::Directional;
+    prop({0, 0, 10});
+    prop({0, 0, 100});
+    auto& smoke = t.object("Smoke").addComponent<eng::ParticleSystem>();
+    smoke.object().transform().setPosition({0, 0, 5});
+    smoke.playOnAwake = false;
+    smoke.maxParticles = 100;
+    t.frames(1);
+    smoke.emit(40);
+
+    eng::Renderer& renderer = t.world().service<eng::Renderer>();
+    auto drawn = [&](const eng::RenderQuality& q) {
+        renderer.setQuality(q);
+        return frame();
+    };
+    auto instances = [](const eng::WorldFrame& f) { return f.views.at(0).batches.at(0).instances.size(); };
+    auto particles = [](const eng::WorldFrame& f) { return f.views.at(0).effects.at("soft").size() / 6; };
+
+    const eng::WorldFrame full = drawn({});
+    EXPECT_TRUE(full.shadow.on);
+    EXPECT_EQ(instances(full), 2u);
+    EXPECT_EQ(particles(full), 40u);
+    EXPECT_FALSE(full.fog);
+    EXPECT_EQ(full.size.width, 1280);
+
+    eng::RenderQuality low;
+    low.shadows = false;
+    low.particleShare = 0.25f;
+    low.drawDistance = 60;
+    low.fogAtLeast = 0.03f;
+    low.renderScale = 0.5f;
+    low.gamma = 1.4f;
+    const eng::WorldFrame cut = drawn(low);
+    EXPECT_FALSE(cut.shadow.on);
+    EXPECT_EQ(instances(cut), 1u) << "the box 100 m off is beyond the draw distance";
+    EXPECT_EQ(particles(cut), 10u);
+    EXPECT_TRUE(cut.fog);
+    EXPECT_FLOAT_EQ(cut.fogDensity, 0.03f);
+    EXPECT_FLOAT_EQ(cut.fogColor.r, camera.backgroundColor.r) << "a fog the scene has not chosen takes the sky's colour";
+    EXPECT_EQ(cut.size.width, 640);
+    EXPECT_EQ(cut.size.height, 360);
+    EXPECT_FLOAT_EQ(cut.gamma, 1.4f);
 }
