@@ -81,12 +81,12 @@ TEST_P(MenuCards, ANewSaveReadsItsCashAndAmmunitionOnCardsAndTheExitDialogDimsAl
 
     // Everything outside the card is dimmed: the background's corners, the cash card,
     // the PLAY and EXIT buttons beside and under it.
-    for (auto [x, y] : {std::pair{-630.f, -350.f}, {630.f, 350.f}, {-400.f, 318.f}, {-350.f, 100.f}, {-200.f, -270.f}}) {
+    for (auto [x, y] : {std::pair{-630.f, -350.f}, {630.f, 350.f}, {-400.f, 318.f}, {-350.f, 100.f}, {-200.f, -310.f}}) {
         const int before = screen.at(*menu, x, y).brightness(), after = screen.at(*exit, x, y).brightness();
         EXPECT_LE(after, before / 2 + 2) << "at " << x << ", " << y << ": " << before << " -> " << after;
     }
     // The card is opaque grey where the red PLAY and FREE AMMO buttons lie behind it.
-    for (auto [x, y] : {std::pair{-300.f, 100.f}, {-300.f, -20.f}}) {
+    for (auto [x, y] : {std::pair{-300.f, 100.f}, {-300.f, 20.f}}) {
         EXPECT_GT(screen.at(*menu, x, y).r, 80) << "the menu has a red button at " << x << ", " << y;
         const Rgb card = screen.at(*exit, x, y);
         EXPECT_LE(std::abs(card.r - card.b) + std::abs(card.g - card.b), 6) << card.r << " " << card.g << " " << card.b;
