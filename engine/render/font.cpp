@@ -42,20 +42,21 @@ const char* fileOf(FontStyle style) {
     return "DejaVuSans.ttf";
 }
 
-std::vector<unsigned char> readFont(const std::string& file) {
-    std::ifstream in(contentDir() / "fonts" / file, std::ios::binary);
+std::vector<unsigned char> readFont(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace
 
-const Font& Font::get(FontStyle style) {
-    static std::array<std::unique_ptr<Font>, 4> fonts;
-    auto& slot = fonts[static_cast<std::size_t>(style)];
+const Font& Fonts::get(FontStyle style) {
+    auto& slot = fonts_[static_cast<std::size_t>(style)];
     if (slot) return *slot;
     slot = std::make_unique<Font>();
-    if (slot->load(fileOf(style), std::string("font/") + fileOf(style))) return *slot;
+    const ContentFolder* folder = world_.findService<ContentFolder>();
+    const std::filesystem::path file = (folder ? folder->dir : defaultContentDir()) / "fonts" / fileOf(style);
+    if (slot->load(readFont(file), std::string("font/") + fileOf(style), world_.service<TextureLibrary>())) return *slot;
     if (style != FontStyle::Regular) {
         logError(std::string("font: [") + fileOf(style) + "] missing, using the regular face");
         *slot = get(FontStyle::Regular);
@@ -66,8 +67,7 @@ const Font& Font::get(FontStyle style) {
     return *slot;
 }
 
-bool Font::load(const std::string& file, const std::string& atlasName) {
-    std::vector<unsigned char> data = readFont(file);
+bool Font::load(const std::vector<unsigned char>& data, const std::string& atlasName, TextureLibrary& textures) {
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return false;
     std::vector<int> wanted;
@@ -98,7 +98,7 @@ bool Font::load(const std::string& file, const std::string& atlasName) {
         pixels.rgba[i * 4] = pixels.rgba[i * 4 + 1] = pixels.rgba[i * 4 + 2] = 255;
         pixels.rgba[i * 4 + 3] = coverage[i];
     }
-    TextureLibrary::instance().put(atlasName, std::move(pixels));
+    textures.put(atlasName, std::move(pixels));
     atlas_ = atlasName;
     atlasWidth_ = kAtlasWidth;
     atlasHeight_ = kAtlasHeight;

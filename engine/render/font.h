@@ -5,11 +5,16 @@
 // of the texture do not blend neighbours; anything else draws as "?".
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/world.h"
+
 namespace eng {
+
+class TextureLibrary;
 
 enum class FontStyle { Regular, Bold, Italic, BoldItalic };
 
@@ -21,9 +26,6 @@ struct GlyphQuad {
 
 class Font {
 public:
-    // Loaded on first use; a missing file logs one error line and falls back to the
-    // regular face, and without that to plain boxes, so text always shows.
-    static const Font& get(FontStyle style);
     static constexpr float kBakedSize = 64;
 
     const std::string& atlas() const { return atlas_; }
@@ -32,11 +34,12 @@ public:
     float lineHeight(float size) const { return lineHeight_ * size / kBakedSize; }
 
 private:
+    friend class Fonts;
     struct Baked {
         float x0, y0, x1, y1, xoff, yoff, advance;
     };
 
-    bool load(const std::string& file, const std::string& atlasName);
+    bool load(const std::vector<unsigned char>& data, const std::string& atlasName, TextureLibrary& textures);
     void makeBoxes();
     const Baked& bakedFor(std::uint32_t codepoint) const;
 
@@ -45,6 +48,20 @@ private:
     std::vector<Baked> baked_;
     float ascent_ = 0, lineHeight_ = 0;
     int atlasWidth_ = 1, atlasHeight_ = 1;
+};
+
+// A world's faces, read from its content folder, their atlases in its texture library.
+class Fonts : public Service {
+public:
+    explicit Fonts(World& world) : world_(world) {}
+
+    // Loaded on first use; a missing file logs one error line and falls back to the
+    // regular face, and without that to plain boxes, so text always shows.
+    const Font& get(FontStyle style);
+
+private:
+    World& world_;
+    std::array<std::unique_ptr<Font>, 4> fonts_;
 };
 
 // The next code point of UTF-8 text; malformed bytes read as '?'.

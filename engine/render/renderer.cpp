@@ -53,7 +53,7 @@ void Renderer::beforeFrame() {
 void Renderer::render() {
     if (!thread_) return;
     RenderFrame frame{buildWorld(), buildFlat(), screen_, {}, {}};
-    textures_.addTo(frame);
+    textures_.addTo(frame, world_.service<TextureLibrary>());
     drawCalls_ = frame.world.drawCalls() + frame.flat.batches().size();
     if (shot_ && world_.clock().realTime() + 1e-9 >= shot_->seconds) {
         frame.screenshot = std::move(shot_->path);

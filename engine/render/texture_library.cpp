@@ -112,12 +112,9 @@ Pixels build(std::string_view name) {
 
 }  // namespace
 
-TextureLibrary& TextureLibrary::instance() {
-    static TextureLibrary library;
-    return library;
-}
+TextureLibrary& TextureLibrary::current() { return World::current().service<TextureLibrary>(); }
 
-TextureLibrary::TextureLibrary() { textures_.emplace(kMissing, build(kMissing)); }
+TextureLibrary::TextureLibrary(World&) { textures_.emplace(kMissing, build(kMissing)); }
 
 bool TextureLibrary::has(std::string_view name) const { return textures_.count(std::string(name)) > 0; }
 

@@ -2,9 +2,9 @@
 
 namespace eng {
 
-void TextureSync::addTo(RenderFrame& frame) {
+void TextureSync::addTo(RenderFrame& frame, TextureLibrary& library) {
     auto use = [&](const std::string& name) {
-        const Pixels& pixels = TextureLibrary::instance().get(name);
+        const Pixels& pixels = library.get(name);
         std::uint64_t& sent = sent_[name];
         if (sent == pixels.version) return;
         sent = pixels.version;

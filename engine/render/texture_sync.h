@@ -6,13 +6,14 @@
 #include <unordered_map>
 
 #include "engine/render/render_frame.h"
+#include "engine/render/texture_library.h"
 
 namespace eng {
 
 class TextureSync {
 public:
     // Puts into the frame the textures it uses that the GPU lacks at their current version.
-    void addTo(RenderFrame& frame);
+    void addTo(RenderFrame& frame, TextureLibrary& library);
     void reset() { sent_.clear(); }  // a new GPU has none
 
 private:

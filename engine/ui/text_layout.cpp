@@ -21,7 +21,7 @@ struct Line {
 const Font& fontOf(const TextStyle& s) {
     FontStyle style =
         s.bold ? (s.italic ? FontStyle::BoldItalic : FontStyle::Bold) : (s.italic ? FontStyle::Italic : FontStyle::Regular);
-    return Font::get(style);
+    return World::current().service<Fonts>().get(style);
 }
 
 float widthOf(const std::vector<Item>& items) {

@@ -40,7 +40,7 @@ Vec2 uvAt(const UiElement& e, Vec2 local) {
 Patch whole(const UiElement& e) { return {e.min, e.max, {0, 0}, {1, 1}}; }
 
 void drawSliced(const UiElement& e, const std::string& texture, Color color, DrawList& out) {
-    const Pixels& px = TextureLibrary::instance().get(texture);
+    const Pixels& px = TextureLibrary::current().get(texture);
     Vec2 size = e.max - e.min;
     float b = std::min({static_cast<float>(px.border), size.x / 2, size.y / 2});
     float bu = static_cast<float>(px.border) / static_cast<float>(std::max(px.width, 1));

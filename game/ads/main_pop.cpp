@@ -83,7 +83,7 @@ eng::Sequence MainPop::picturePass(std::vector<PopUp> pops) {
         }
         pictureBytes_ += pixels.rgba.size();
         tex = "promo:" + std::to_string(AllPopUps.size());
-        eng::TextureLibrary::instance().put(tex, pixels);
+        eng::TextureLibrary::current().put(tex, pixels);
         AllPopUps.push_back(tex);
         Link.push_back(entry.PlayStoreLink);
     }

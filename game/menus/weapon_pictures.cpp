@@ -18,7 +18,7 @@ namespace {
 
 // A still is wider than one pixel; the stand-in is a single clear one.
 bool made(const std::string& texture) {
-    eng::TextureLibrary& library = eng::TextureLibrary::instance();
+    eng::TextureLibrary& library = eng::TextureLibrary::current();
     return library.has(texture) && library.get(texture).width > 1;
 }
 
@@ -45,7 +45,7 @@ void WeaponPictures::onCreate() {
     eng::Pixels clear{1, 1, {0, 0, 0, 0}};
     for (const std::string& name : templates) {
         if (made(textureOf(name))) continue;
-        if (!eng::TextureLibrary::instance().has(textureOf(name))) eng::TextureLibrary::instance().put(textureOf(name), clear);
+        if (!eng::TextureLibrary::current().has(textureOf(name))) eng::TextureLibrary::current().put(textureOf(name), clear);
         waiting_.push_back(name);
     }
 }
@@ -82,7 +82,7 @@ void WeaponPictures::takeFinished(bool wait) {
             ++it;
             continue;
         }
-        eng::TextureLibrary::instance().put(it->first, it->second.get());
+        eng::TextureLibrary::current().put(it->first, it->second.get());
         it = drawing_.erase(it);
     }
 }

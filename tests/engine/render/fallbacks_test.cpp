@@ -44,8 +44,8 @@ void useContentWithFaces(eng::World& world, const fs::path& dir, std::initialize
 void askForBoldWith(std::initializer_list<const char*> faces, std::size_t errorLines) {
     testing_support::TestWorld t;
     useContentWithFaces(t.world(), t.dataDir() / "content", faces);
-    const eng::Font& bold = eng::Font::get(eng::FontStyle::Bold);
-    eng::Font::get(eng::FontStyle::Bold);  // asked again: no second line
+    const eng::Font& bold = t.world().service<eng::Fonts>().get(eng::FontStyle::Bold);
+    t.world().service<eng::Fonts>().get(eng::FontStyle::Bold);  // asked again: no second line
     eng::GlyphQuad a = bold.glyph('A', 20);
     endCase(t, t.log().count(eng::LogLevel::Error) == errorLines && a.x1 > a.x0 && a.y1 > a.y0 && a.advance > 0,
             "atlas " + bold.atlas());

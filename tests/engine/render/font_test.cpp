@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/paths.h"
 #include "engine/render/font.h"
 #include "engine/render/texture_library.h"
 #include "support/test_world.h"
@@ -34,7 +35,7 @@ struct Rect {
 TEST(FontAtlas, DrawsAccentedLettersPunctuationAndCurrencySignsInEveryStyle) {
     testing_support::TestWorld t;
     for (FontStyle style : kStyles) {
-        const Font& font = Font::get(style);
+        const Font& font = t.world().service<eng::Fonts>().get(style);
         const eng::GlyphQuad unknown = font.glyph('?', 32);
         for (const char* c : {"é", "è", "ñ", "ü", "ß", "Å", "Ç", "ø", "£", "¥", "¢", "€", "…",
                               "–", "—", "‘", "’", "“", "”", "•", "«", "»", "¿", "¡", "°", "©"}) {
@@ -49,8 +50,8 @@ TEST(FontAtlas, DrawsAccentedLettersPunctuationAndCurrencySignsInEveryStyle) {
 TEST(FontAtlas, EveryGlyphHasClearPixelsRoundItAndNothingIsDrawnOutsideTheGlyphs) {
     testing_support::TestWorld t;
     constexpr int kClear = 8;  // pixels between two glyphs, and from a glyph to the atlas's edge
-    const Font& font = Font::get(FontStyle::Regular);
-    const eng::Pixels& atlas = eng::TextureLibrary::instance().get(font.atlas());
+    const Font& font = t.world().service<eng::Fonts>().get(FontStyle::Regular);
+    const eng::Pixels& atlas = eng::TextureLibrary::current().get(font.atlas());
     std::vector<Rect> rects;
     const eng::GlyphQuad unknown = font.glyph('?', 64);
     for (auto [first, last] : {std::pair{0x21u, 0x7Eu}, {0xA1u, 0xFFu}, {0x2010u, 0x205Eu}, {0x20A0u, 0x20BFu}}) {
@@ -80,4 +81,21 @@ TEST(FontAtlas, EveryGlyphHasClearPixelsRoundItAndNothingIsDrawnOutsideTheGlyphs
     int strays = 0;
     for (std::size_t i = 0; i < inside.size(); ++i) strays += !inside[i] && atlas.rgba[i * 4 + 3] > 0;
     EXPECT_EQ(strays, 0);
+}
+
+// Each world reads its faces from its own content folder into its own textures: a world
+// whose folder lacks them draws boxes, and the next world is not left with them.
+TEST(FontAtlas, EachWorldReadsItsFacesFromItsOwnContentFolder) {
+    {
+        testing_support::TestWorld t;
+        t.world().service<eng::ContentFolder>().dir = t.dataDir();
+        EXPECT_EQ(t.world().service<eng::Fonts>().get(FontStyle::Regular).atlas(), "white");
+        EXPECT_EQ(t.log().count(eng::LogLevel::Error), 1u);
+        EXPECT_FALSE(t.world().service<eng::TextureLibrary>().has("font/DejaVuSans.ttf"));
+    }
+    testing_support::TestWorld t;
+    const Font& font = t.world().service<eng::Fonts>().get(FontStyle::Regular);
+    EXPECT_EQ(font.atlas(), "font/DejaVuSans.ttf");
+    EXPECT_EQ(t.world().service<eng::TextureLibrary>().get(font.atlas()).width, 2048);
+    EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }

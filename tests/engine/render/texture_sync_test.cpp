@@ -13,7 +13,7 @@ std::vector<std::string> sentWith(eng::TextureSync& sync) {
     frame.world.views.push_back(view);
     frame.flat.quad("sync-wall", {}, {}, {1, 1, 1, 1});
     frame.flat.quad("sync-label", {}, {}, {1, 1, 1, 1});
-    sync.addTo(frame);
+    sync.addTo(frame, eng::TextureLibrary::current());
     std::vector<std::string> names;
     for (const auto& [name, pixels] : frame.textures) names.push_back(name + ":" + std::to_string(pixels.rgba.at(0)));
     return names;
@@ -21,7 +21,7 @@ std::vector<std::string> sentWith(eng::TextureSync& sync) {
 
 TEST(TextureSync, SendsEachTextureOnceAndAgainWhenItChanges) {
     testing_support::TestWorld t;
-    auto& library = eng::TextureLibrary::instance();
+    auto& library = eng::TextureLibrary::current();
     for (const char* name : {"sync-wall", "sync-smoke", "sync-label"}) library.put(name, {1, 1, {10, 0, 0, 255}});
     eng::TextureSync sync;
     using Names = std::vector<std::string>;

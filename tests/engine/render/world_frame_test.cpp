@@ -155,7 +155,7 @@ TEST_F(Scene, WorldPointsMapToScreenPixelsAndBack) {
 
 TEST(Textures, AnUnknownNameReadsAsMagentaWithOneErrorLine) {
     testing_support::TestWorld t;
-    auto& library = eng::TextureLibrary::instance();
+    auto& library = eng::TextureLibrary::current();
     const eng::Pixels& first = library.get("no_such_texture_here");
     library.get("no_such_texture_here");
     EXPECT_EQ(first.rgba[0], 255);
@@ -168,7 +168,7 @@ TEST(Textures, AnUnknownNameReadsAsMagentaWithOneErrorLine) {
 
 TEST(Textures, TheVignetteIsClearInTheMiddleAndOpaqueInTheCorners) {
     testing_support::TestWorld t;
-    const eng::Pixels& v = eng::TextureLibrary::instance().get("vignette");
+    const eng::Pixels& v = eng::TextureLibrary::current().get("vignette");
     auto alphaAt = [&](int x, int y) { return v.rgba[static_cast<std::size_t>((y * v.width + x) * 4 + 3)]; };
     EXPECT_EQ(alphaAt(v.width / 2, v.height / 2), 0);
     EXPECT_GT(alphaAt(0, 0), 240);

@@ -184,7 +184,7 @@ TEST_F(CrossPromotion, AFeedOfManyHugePicturesStopsAtTheCapsWithOneLine) {
         EXPECT_LE(pictures.requestsFor("/p.png"), static_cast<int>(c.kept) + 1);
         EXPECT_EQ(t.log().countContaining("the menu keeps at most 16 pictures and 32 MiB of them"), 1u);
         for (const std::string& name : pop.AllPopUps) {
-            const eng::Pixels& shown = eng::TextureLibrary::instance().get(name);
+            const eng::Pixels& shown = eng::TextureLibrary::current().get(name);
             EXPECT_LE(shown.width, MainPop::kPictureWidth);
             EXPECT_LE(shown.height, MainPop::kPictureHeight);
         }
