@@ -1,21 +1,20 @@
 #include "engine/store/stored_settings.h"
 
 #include "store_test.h"
+#include "support/killed_child.h"
 #include "support/soak.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -25,18 +24,13 @@ using StoredSettingsDurability = store_test::StoreTest;
 
 using store_test::key;
 
-// Sets every key to N, saves, N++ until killed; one byte on `ready` after the first save.
-[[noreturn]] void saveForever(const fs::path& file, int ready) {
-    alarm(60);  // never outlive a parent that died
+// Sets every key to N, saves, N++ until killed; says it is ready after the first save.
+[[noreturn]] void saveForever(const fs::path& file, const std::function<void()>& ready) {
     StoredSettings s(file);
     for (int n = s.getInt(key(0)) + 1;; ++n) {
         store_test::setRecord(s, n);
         s.save();
-        if (ready >= 0) {
-            (void)!write(ready, "x", 1);
-            close(ready);
-            ready = -1;
-        }
+        ready();
     }
 }
 
@@ -47,24 +41,10 @@ TEST_F(StoredSettingsDurability, KillDuringSavesLeavesTheOldRecordOrTheNew) {
     int last = 0, torn = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            saveForever(file(), ready[1]);
-        }
-        close(ready[1]);
-        char byte = 0;
-        const bool started = read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const testing_support::KilledChild child = testing_support::killWhenReady(
+            [&](const std::function<void()>& ready) { saveForever(file(), ready); }, std::chrono::microseconds(delayUs(rng)));
+        ASSERT_TRUE(child.ready);
+        ASSERT_TRUE(child.killed);
 
         eng::Log::current().clear();
         StoredSettings s(file());  // verifies every row's checksum

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <functional>
 
 #include "engine/core/registry.h"
 #include "engine/store/settings_service.h"
 #include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
+#include "support/killed_child.h"
 #include "support/test_world.h"
 
 using rotline::PlayerOptions;
@@ -145,29 +145,16 @@ TEST(PlayerOptions, SurviveAKillRightAfterTheyChange) {
     testing_support::TempDir dir;
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            alarm(30);  // never outlive a parent that died
+        const testing_support::KilledChild child = testing_support::killWhenReady([&](const std::function<void()>& ready) {
             TestWorld t;
             t.world().service<eng::Settings>().open(dir.path());
             PlayerOptions::current().set("opt.fieldOfView", 60 + round);
             PlayerOptions::current().set("opt.lookSensitivityX", 0.5 + 0.5 * round);
-            (void)!write(ready[1], "x", 1);
-            for (;;) pause();
-        }
-        close(ready[1]);
-        char byte = 0;
-        const bool changed = read(ready[0], &byte, 1) == 1;
-        kill(child, SIGKILL);
-        close(ready[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(changed);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ready();
+            testing_support::waitToBeKilled();  // the world still open, nothing closed or flushed
+        });
+        ASSERT_TRUE(child.ready);
+        ASSERT_TRUE(child.killed);
 
         TestWorld t;
         t.world().service<eng::Settings>().open(dir.path());
