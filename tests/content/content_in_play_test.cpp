@@ -31,11 +31,6 @@ using testing_support::TestWorld;
 
 namespace {
 
-void expectNoErrorLines(TestWorld& t) {
-    for (const auto& line : t.log().lines())
-        if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
-}
-
 void startLevel(int level) {
     Preferences& prefs = Preferences::Instance();
     prefs.Level(level);
@@ -105,7 +100,7 @@ TEST_P(EveryLevel, RunsWithEveryTemplateCopiedIntoItWithoutAnErrorLine) {
         ++placed;
     }
     t.run(4);
-    expectNoErrorLines(t);
+    t.expectNoErrorLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::Values(1, 2, 3),
@@ -224,7 +219,7 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
         EXPECT_FALSE(selector.inventoryOn);
         EXPECT_TRUE(gun.activeSelf());
     }
-    expectNoErrorLines(t);
+    t.expectNoErrorLines();
 }
 
 // The keys the controls table promises that are no weapon's: E at a house door, F10 in
@@ -249,7 +244,7 @@ TEST(PlayerRig, ActionSlidesAHouseDoorOpenAndShutAgain) {
     t.input().release("Action");
     t.run(1.5);
     EXPECT_LT((leaf.localPosition() - shut).length(), 0.01f);
-    expectNoErrorLines(t);
+    t.expectNoErrorLines();
 }
 
 TEST(PlayerRig, QuitEndsTheShowcaseAndTheTouchRigHasARunButton) {

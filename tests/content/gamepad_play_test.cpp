@@ -48,15 +48,7 @@ struct PadLevel : ::testing::Test {
         pad.release(button);
         run(0.1);
     }
-    bool shown(const char* path) {
-        eng::SceneObject* o = t.world().find(path);
-        return o && o->activeInHierarchy();
-    }
     playercontroller& player() { return *playercontroller::instance; }
-    void expectNoErrorLines() {
-        for (const auto& line : t.log().lines())
-            if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
-    }
 };
 
 }  // namespace
@@ -82,15 +74,15 @@ TEST_F(PadLevel, TheSticksWalkAndTurnAndTheRightTriggerFires) {
     run(0.3);
     EXPECT_LT(gun.currentammo, clip);
     EXPECT_EQ(t.world().service<eng::Input>().device(), eng::InputDevice::Gamepad);
-    expectNoErrorLines();
+    t.expectNoErrorLines();
 }
 
 TEST_F(PadLevel, StartPausesAndResumes) {
     hold(SDL_CONTROLLER_BUTTON_START, 0.05);
-    EXPECT_TRUE(shown("/Canvas/pauseMenu"));
+    EXPECT_TRUE(t.shown("/Canvas/pauseMenu"));
     EXPECT_EQ(eng::Time::timeScale(), 0);
     hold(SDL_CONTROLLER_BUTTON_START, 0.05);
-    EXPECT_FALSE(shown("/Canvas/pauseMenu"));
+    EXPECT_FALSE(t.shown("/Canvas/pauseMenu"));
     EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 
@@ -99,12 +91,12 @@ TEST_F(PadLevel, TheTouchControlsGiveWayToThePadAndComeBackAtTheNextTouch) {
     const char* stick = "/TouchControlRig/TouchCanvas/TouchControls/Stick";
     touch.touched();
     run(0.1);
-    EXPECT_TRUE(shown(stick));
+    EXPECT_TRUE(t.shown(stick));
     hold(SDL_CONTROLLER_BUTTON_X, 0.1);
-    EXPECT_FALSE(shown(stick));
+    EXPECT_FALSE(t.shown(stick));
     touch.touched();
     run(0.1);
-    EXPECT_TRUE(shown(stick));
+    EXPECT_TRUE(t.shown(stick));
     EXPECT_EQ(t.world().service<eng::Input>().device(), eng::InputDevice::Touch);
 }
 
@@ -125,5 +117,5 @@ TEST_F(PadLevel, UnpluggedMidFightTheLevelStopsOnItsPausePanelUntilThePlayerResu
     run(0.5);
     EXPECT_EQ(eng::Time::timeScale(), 1);
     EXPECT_NEAR((player().transform().position() - stopped).length(), 0, 0.05f) << "the unplugged stick holds nothing";
-    expectNoErrorLines();
+    t.expectNoErrorLines();
 }

@@ -32,17 +32,9 @@ struct Menus : ::testing::Test {
         pad.release(button);
         run(0.3);
     }
-    bool shown(const std::string& path) {
-        eng::SceneObject* o = t.world().find(path);
-        return o && o->activeInHierarchy();
-    }
     std::string focused() {
         const eng::Component* c = t.world().service<eng::ui::FocusNavigator>().focused();
         return c ? c->object().name : "nothing";
-    }
-    void expectNoErrorLines() {
-        for (const auto& line : t.log().lines())
-            if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
     }
 };
 
@@ -55,32 +47,32 @@ TEST_F(Menus, APadPlayerGoesFromTheMainMenuIntoALevelAndBackOutOfEachPanel) {
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_NE(focused(), "nothing") << "a pad player always sees where the focus is";
     tap(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_TRUE(shown("/Canvas/MainMenu")) << "B on the main menu leaves it alone";
+    EXPECT_TRUE(t.shown("/Canvas/MainMenu")) << "B on the main menu leaves it alone";
     tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
     tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(focused(), "Play");
     tap(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_TRUE(shown("/Canvas/panel_weapons"));
+    ASSERT_TRUE(t.shown("/Canvas/panel_weapons"));
     tap(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_TRUE(shown("/Canvas/MainMenu"));
-    EXPECT_FALSE(shown("/Canvas/panel_weapons"));
+    EXPECT_TRUE(t.shown("/Canvas/MainMenu"));
+    EXPECT_FALSE(t.shown("/Canvas/panel_weapons"));
     tap(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_TRUE(shown("/Canvas/panel_weapons"));
+    ASSERT_TRUE(t.shown("/Canvas/panel_weapons"));
     EXPECT_EQ(focused(), "Play") << "the shop's own PLAY";
     tap(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_TRUE(shown("/Canvas/panelLevel"));
+    ASSERT_TRUE(t.shown("/Canvas/panelLevel"));
     tap(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_TRUE(shown("/Canvas/MainMenu")) << "the level panel's BACK leads to the main menu";
-    EXPECT_FALSE(shown("/Canvas/panelLevel"));
+    EXPECT_TRUE(t.shown("/Canvas/MainMenu")) << "the level panel's BACK leads to the main menu";
+    EXPECT_FALSE(t.shown("/Canvas/panelLevel"));
     tap(SDL_CONTROLLER_BUTTON_A);
     tap(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_TRUE(shown("/Canvas/panelLevel"));
+    ASSERT_TRUE(t.shown("/Canvas/panelLevel"));
     EXPECT_EQ(focused(), "Level1");
     tap(SDL_CONTROLLER_BUTTON_A);
     for (int i = 0; i < 30 && eng::Scenes::activeName() != "GamePlay"; ++i) run(0.5);
     EXPECT_EQ(eng::Scenes::activeName(), "GamePlay");
     EXPECT_EQ(Preferences::Instance().Level(), 1);
-    expectNoErrorLines();
+    t.expectNoErrorLines();
 }
 
 TEST_F(Menus, ReturnSpaceOrThePadsAConfirmTheBriefing) {
@@ -90,19 +82,19 @@ TEST_F(Menus, ReturnSpaceOrThePadsAConfirmTheBriefing) {
     const std::string briefing = "/MissionPanels/panelMission";
     for (const char* how : {"Return", "Space", "A"}) {
         SCOPED_TRACE(how);
-        ASSERT_TRUE(shown(briefing));
+        ASSERT_TRUE(t.shown(briefing));
         if (std::string(how) == "A") {
             tap(SDL_CONTROLLER_BUTTON_A);
         } else {
             t.input().tapKey(*eng::keyFromName(how));
             run(0.1);
         }
-        EXPECT_FALSE(shown(briefing));
-        EXPECT_TRUE(shown("/playerController"));
+        EXPECT_FALSE(t.shown(briefing));
+        EXPECT_TRUE(t.shown("/playerController"));
         ASSERT_TRUE(eng::ui::tapButton(t.world(), "op:btnOpenBriefing"));
         run(0.1);
     }
-    expectNoErrorLines();
+    t.expectNoErrorLines();
 }
 
 TEST_F(Menus, ThePadsBBacksOutOfEveryPauseMenuPageAndStartResumes) {
@@ -111,22 +103,22 @@ TEST_F(Menus, ThePadsBBacksOutOfEveryPauseMenuPageAndStartResumes) {
     run(2.5);
     tap(SDL_CONTROLLER_BUTTON_A);  // the briefing
     tap(SDL_CONTROLLER_BUTTON_START);
-    ASSERT_TRUE(shown("/Canvas/pauseMenu"));
+    ASSERT_TRUE(t.shown("/Canvas/pauseMenu"));
     for (const char* entry : {"/Canvas/pauseMenu/Menu", "/Canvas/pauseMenu/Options", "/Canvas/pauseMenu/Settings"}) {
         SCOPED_TRACE(entry);
         ASSERT_TRUE(eng::ui::tapButton(t.world(), entry));
         run(0.1);
-        EXPECT_FALSE(shown("/Canvas/pauseMenu"));
+        EXPECT_FALSE(t.shown("/Canvas/pauseMenu"));
         tap(SDL_CONTROLLER_BUTTON_B);
-        EXPECT_TRUE(shown("/Canvas/pauseMenu"));
+        EXPECT_TRUE(t.shown("/Canvas/pauseMenu"));
     }
     tap(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_FALSE(shown("/Canvas/pauseMenu")) << "B on the pause menu resumes";
+    EXPECT_FALSE(t.shown("/Canvas/pauseMenu")) << "B on the pause menu resumes";
     EXPECT_EQ(eng::Time::timeScale(), 1);
     tap(SDL_CONTROLLER_BUTTON_START);
-    ASSERT_TRUE(shown("/Canvas/pauseMenu"));
+    ASSERT_TRUE(t.shown("/Canvas/pauseMenu"));
     tap(SDL_CONTROLLER_BUTTON_START);
-    EXPECT_FALSE(shown("/Canvas/pauseMenu"));
+    EXPECT_FALSE(t.shown("/Canvas/pauseMenu"));
     EXPECT_EQ(eng::Time::timeScale(), 1);
-    expectNoErrorLines();
+    t.expectNoErrorLines();
 }

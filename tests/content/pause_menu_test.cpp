@@ -21,26 +21,15 @@ using testing_support::TestWorld;
 
 namespace {
 
-struct PausedLevel {
-    TestWorld t;
-
+struct PausedLevel : TestWorld {
     PausedLevel() {
         Preferences::Instance().Level(1);
         EXPECT_TRUE(eng::Scenes::loadNow("GamePlay"));
-        t.run(1.5);
-        t.input().tapKey(eng::Key::Escape);
-        t.frames(2);
+        run(1.5);
+        input().tapKey(eng::Key::Escape);
+        frames(2);
         EXPECT_TRUE(shown("/Canvas/pauseMenu"));
         EXPECT_EQ(eng::Time::timeScale(), 0);
-    }
-
-    bool shown(const std::string& path) {
-        eng::SceneObject* o = t.world().find(path);
-        return o && o->activeInHierarchy();
-    }
-    void tap(const std::string& path) {
-        EXPECT_TRUE(eng::ui::tapButton(t.world(), path)) << path;
-        t.frames(2);
     }
 };
 
@@ -64,7 +53,7 @@ TEST(PauseMenu, EveryEntryLeadsToItsPageAndBackAgain) {
         EXPECT_FALSE(p.shown(e.page));
         EXPECT_TRUE(p.shown("/Canvas/pauseMenu"));
     }
-    EXPECT_EQ(p.t.log().count(eng::LogLevel::Error), 0u);
+    EXPECT_EQ(p.log().count(eng::LogLevel::Error), 0u);
 }
 
 TEST(PauseMenu, TheSoundPageSetsTheVolumeAndLeadsBack) {
@@ -72,10 +61,10 @@ TEST(PauseMenu, TheSoundPageSetsTheVolumeAndLeadsBack) {
     p.tap("/Canvas/pauseMenu/Settings");
     p.tap("/Canvas/settingmenu/Sound");
     ASSERT_TRUE(p.shown("/Canvas/settingmenu/soundcontrol"));
-    auto& slider = *p.t.world().find("/Canvas/settingmenu/soundcontrol/Volume/Slider")->getComponent<eng::ui::Slider>();
+    auto& slider = *p.world().find("/Canvas/settingmenu/soundcontrol/Volume/Slider")->getComponent<eng::ui::Slider>();
     EXPECT_FLOAT_EQ(slider.value(), eng::Audio::current().volume());
     slider.setValue(0.3f);
-    p.t.frames(1);
+    p.frames(1);
     EXPECT_FLOAT_EQ(eng::Audio::current().volume(), 0.3f);
     EXPECT_FLOAT_EQ(PlayerOptions::current().real("opt.volumeMaster"), 0.3f) << "kept as the player's option";
     p.tap("/Canvas/settingmenu/soundcontrol/Back");
@@ -86,8 +75,8 @@ TEST(PauseMenu, TheSoundPageSetsTheVolumeAndLeadsBack) {
 TEST(PauseMenu, EscapeFromAnyPageResumesWithNoPageLeftOverThePlay) {
     PausedLevel p;
     p.tap("/Canvas/pauseMenu/Menu");
-    p.t.input().tapKey(eng::Key::Escape);
-    p.t.frames(2);
+    p.input().tapKey(eng::Key::Escape);
+    p.frames(2);
     EXPECT_EQ(eng::Time::timeScale(), 1);
     EXPECT_FALSE(p.shown("/Canvas/mainCanvas"));
     EXPECT_TRUE(p.shown("/playerController"));
@@ -97,28 +86,28 @@ TEST(PauseMenu, TheMainPageLeadsToTheMainMenu) {
     PausedLevel p;
     p.tap("/Canvas/pauseMenu/Menu");
     p.tap("/Canvas/mainCanvas/ToMenu");
-    p.t.run(1);
+    p.run(1);
     EXPECT_EQ(eng::Scenes::activeName(), "MainMenu");
 }
 
 // Quitting the level from the paused menu: the scene it leads to runs, and leads back.
 TEST(PauseMenu, QuittingTheLevelLeadsToARunningSceneWithAWayBackToTheMenu) {
     PausedLevel p;
-    p.t.world().service<eng::Input>().setCursorLocked(true);
+    p.world().service<eng::Input>().setCursorLocked(true);
     p.tap("/Canvas/pauseMenu/Quit");
     EXPECT_EQ(eng::Scenes::activeName(), "scene2");
     EXPECT_EQ(eng::Time::timeScale(), 1) << "a scene entered from a pause starts at normal speed";
     EXPECT_FALSE(eng::Input::current().cursorLocked());
     EXPECT_TRUE(eng::Input::current().cursorVisible());
     const double entered = eng::Time::levelTime();
-    p.t.run(0.5);
+    p.run(0.5);
     EXPECT_GT(eng::Time::levelTime(), entered);
-    p.t.input().tapKey(eng::Key::Escape);
-    p.t.frames(2);
-    ASSERT_TRUE(eng::ui::tapButton(p.t.world(), "op:btn_MainMenu"));
-    p.t.run(1);
+    p.input().tapKey(eng::Key::Escape);
+    p.frames(2);
+    ASSERT_TRUE(eng::ui::tapButton(p.world(), "op:btn_MainMenu"));
+    p.run(1);
     EXPECT_EQ(eng::Scenes::activeName(), "MainMenu");
-    EXPECT_EQ(p.t.log().count(eng::LogLevel::Error), 0u);
+    EXPECT_EQ(p.log().count(eng::LogLevel::Error), 0u);
 }
 
 // Another window taking the focus (or a phone's home button) mid-fight: the level stops
@@ -131,7 +120,6 @@ TEST(FocusLoss, PausesALevelInPlayUntilThePlayerResumes) {
     ASSERT_TRUE(eng::ui::tapButton(t.world(), "op:btnCloseBriefing"));
     t.frames(2);
     GameManager& game = *GameManager::instance;
-    auto shown = [&](const char* path) { return t.world().find(path)->activeInHierarchy(); };
     eng::AppFocus& focus = t.world().service<eng::AppFocus>();
     focus.setFocused(false);
     t.frames(1);
@@ -151,7 +139,7 @@ TEST(FocusLoss, PausesALevelInPlayUntilThePlayerResumes) {
     // Already paused from the keyboard, a loss leaves the keyboard's menu as it is.
     t.input().tapKey(eng::Key::Escape);
     t.frames(2);
-    ASSERT_TRUE(shown("/Canvas/pauseMenu"));
+    ASSERT_TRUE(t.shown("/Canvas/pauseMenu"));
     focus.setFocused(false);
     t.frames(1);
     EXPECT_FALSE(game.pnPause->activeInHierarchy());

@@ -9,7 +9,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_taps.h"
 #include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
 #include "support/test_world.h"
@@ -19,19 +18,9 @@ using testing_support::TestWorld;
 
 namespace {
 
-struct Screens {
-    TestWorld t;
-
-    bool shown(const std::string& path) {
-        eng::SceneObject* o = t.world().find(path);
-        return o && o->activeInHierarchy();
-    }
-    void tap(const std::string& path) {
-        EXPECT_TRUE(eng::ui::tapButton(t.world(), path)) << path;
-        t.frames(2);
-    }
-    std::string text(const std::string& path) { return t.world().find(path)->getComponent<eng::ui::Text>()->text; }
-    eng::ui::Slider& slider(const std::string& path) { return *t.world().find(path)->getComponent<eng::ui::Slider>(); }
+struct Screens : TestWorld {
+    std::string text(const std::string& path) { return world().find(path)->getComponent<eng::ui::Text>()->text; }
+    eng::ui::Slider& slider(const std::string& path) { return *world().find(path)->getComponent<eng::ui::Slider>(); }
 };
 
 }  // namespace
@@ -39,7 +28,7 @@ struct Screens {
 TEST(SettingsPage, FromTheMainMenuItsTabsAndControlsSetTheOptionsAndResetTakesThemBack) {
     Screens s;
     ASSERT_TRUE(eng::Scenes::loadNow("MainMenu"));
-    s.t.frames(2);
+    s.frames(2);
     const std::string page = "/Canvas/SettingsPage";
     const std::string card = page + "/Card/";
     s.tap("/Canvas/MainMenu/Settings");
@@ -60,7 +49,7 @@ TEST(SettingsPage, FromTheMainMenuItsTabsAndControlsSetTheOptionsAndResetTakesTh
     EXPECT_EQ(s.text(card + "Controls/InvertY/Choice/Label"), "ON");
     s.slider(card + "Controls/LookX/Slider").setValue(2.5f);
     EXPECT_FLOAT_EQ(o.real("opt.lookSensitivityX"), 2.5f);
-    s.t.frames(1);
+    s.frames(1);
     EXPECT_EQ(s.text(card + "Controls/LookX/Value"), "2.5\u00d7");
 
     s.tap(card + "Tabs/Graphics");
@@ -83,18 +72,18 @@ TEST(SettingsPage, FromTheMainMenuItsTabsAndControlsSetTheOptionsAndResetTakesTh
     s.tap(card + "Back");
     EXPECT_FALSE(s.shown(page));
     EXPECT_TRUE(s.shown("/Canvas/MainMenu"));
-    EXPECT_EQ(s.t.log().count(eng::LogLevel::Error), 0u);
+    EXPECT_EQ(s.log().count(eng::LogLevel::Error), 0u);
 }
 
 TEST(SettingsPage, BothPauseMenusOfALevelLeadToItAndBackToThemselves) {
     Screens s;
     Preferences::Instance().Level(1);
     ASSERT_TRUE(eng::Scenes::loadNow("GamePlay"));
-    s.t.run(1.5);
+    s.run(1.5);
 
     // The keyboard's pause menu: its Options entry.
-    s.t.input().tapKey(eng::Key::Escape);
-    s.t.frames(2);
+    s.input().tapKey(eng::Key::Escape);
+    s.frames(2);
     s.tap("/Canvas/pauseMenu/Options");
     EXPECT_TRUE(s.shown("/Canvas/SettingCanvas/Card/Controls"));
     EXPECT_TRUE(s.shown("/Canvas/SettingCanvas/Card/back2"));
@@ -125,5 +114,5 @@ TEST(SettingsPage, BothPauseMenusOfALevelLeadToItAndBackToThemselves) {
     s.tap("/LevelPanels/SettingsPage/Card/Back");
     EXPECT_FALSE(s.shown("/LevelPanels/SettingsPage"));
     EXPECT_TRUE(s.shown("/LevelPanels/pnPause"));
-    EXPECT_EQ(s.t.log().count(eng::LogLevel::Error), 0u);
+    EXPECT_EQ(s.log().count(eng::LogLevel::Error), 0u);
 }

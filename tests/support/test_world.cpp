@@ -1,11 +1,15 @@
 #include "support/test_world.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <random>
 
 #include "engine/app/standard_services.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/store/settings_service.h"
+#include "engine/ui/ui_taps.h"
 #include "game/register.h"
 
 namespace testing_support {
@@ -61,6 +65,21 @@ void TestWorld::press(const std::string& button, double seconds) {
     input_->hold(button);
     run(seconds);
     input_->release(button);
+}
+
+bool TestWorld::shown(const std::string& path) {
+    const eng::SceneObject* o = world_->find(path);
+    return o && o->activeInHierarchy();
+}
+
+void TestWorld::tap(const std::string& target) {
+    EXPECT_TRUE(eng::ui::tapButton(*world_, target)) << target;
+    frames(2);
+}
+
+void TestWorld::expectNoErrorLines() {
+    for (const auto& line : log().lines())
+        if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
 }
 
 }  // namespace testing_support

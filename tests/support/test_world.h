@@ -44,6 +44,14 @@ public:
     // Holds the input button for `seconds` of frames, then lets it go.
     void press(const std::string& button, double seconds);
 
+    // Screens as the player goes through them. Whether something is at `path` and shows.
+    bool shown(const std::string& path);
+    // Taps the button `target` names (a failure when nothing takes the tap), then gives the
+    // screen two frames to answer.
+    void tap(const std::string& target);
+    // A failure naming each error line logged so far.
+    void expectNoErrorLines();
+
 private:
     TempDir dataDir_;
     std::unique_ptr<eng::World> world_;
