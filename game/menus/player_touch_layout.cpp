@@ -18,15 +18,17 @@ constexpr std::string_view kPrefix = "opt.touchLayout.";
 
 float aspectOf(eng::ScreenSize s) { return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1; }
 
-// The stored text for this shape of screen, or for the nearest shape that has one; and its key.
+// The stored text for this shape of screen, or for the nearest shape that has one; and its
+// key. A shape reset to the shipped layout holds an empty text, which it keeps.
 std::pair<std::string, std::string> storedText(eng::ScreenSize screen) {
     PlayerOptions& options = PlayerOptions::current();
+    const eng::StoredSettings& store = eng::World::current().service<eng::Settings>().store();
     std::string key = touchLayoutKey(screen);
-    std::string text = options.text(key);
-    if (!text.empty()) return {key, text};
+    if (store.hasKey(key)) return {key, options.text(key)};
+    std::string text;
     const float aspect = aspectOf(screen);
     float nearest = 1e9f;
-    for (const std::string& other : eng::World::current().service<eng::Settings>().store().keysWithPrefix(kPrefix)) {
+    for (const std::string& other : store.keysWithPrefix(kPrefix)) {
         const float otherAspect = std::strtof(other.c_str() + kPrefix.size(), nullptr);
         std::string otherText = options.text(other);
         if (otherText.empty() || std::fabs(otherAspect - aspect) >= nearest) continue;

@@ -94,8 +94,7 @@ TEST_F(Editor, ADraggedResizedFadedControlIsStoredAtOnceAndStandsSoInALevel) {
     t.frames(1);
     EXPECT_TRUE(t.world().service<eng::Input>().button("Fire1"));
     router.release(1, at);
-    for (const auto& line : t.log().lines())
-        if (line.level == eng::LogLevel::Error) ADD_FAILURE() << line.text;
+    t.expectNoErrorLines();
 }
 
 TEST_F(Editor, MirroringSwapsSidesAndResetBringsTheShippedLayoutBack) {
@@ -112,6 +111,25 @@ TEST_F(Editor, MirroringSwapsSidesAndResetBringsTheShippedLayoutBack) {
     EXPECT_NEAR(centre(stick).x, shipped.x, 1);
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(editor().handLabel->text, "RIGHT-HANDED");
+}
+
+// A layout saved on a tablet reaches the phone, which has none; once reset there, the phone
+// keeps the shipped layout, in the editor and in a level, not the tablet's again.
+TEST_F(Editor, AResetScreenKeepsTheShippedLayoutThoughAnotherShapeHasOneSaved) {
+    eng::ui::TouchLayout tablet;
+    tablet.places["Fire"].centre = {0.5f, 0.5f};
+    storeTouchLayout({1024, 768}, tablet);
+    const std::string fire = "/LayoutCanvas/TouchLayoutEditor/Controls/Fire";
+    open();
+    EXPECT_NEAR(centre(fire).x, 400, 1) << "the tablet's layout, as the nearest saved";
+    t.tap("/LayoutCanvas/TouchLayoutEditor/Bar/Reset");
+    const eng::Vec2 shipped = centre(fire);
+    EXPECT_GT(shipped.x, 600);
+    EXPECT_TRUE(storedTouchLayout(kPhone).places.empty());
+    t.tap("/LayoutCanvas/TouchLayoutEditor/Bar/Done");
+    open();
+    EXPECT_NEAR(centre(fire).x, shipped.x, 1) << "opened again, the editor shows the shipped layout";
+    EXPECT_NEAR(centre(fire).y, shipped.y, 1);
 }
 
 // Saved on the phone, with a control dragged to the very corner; then played on a tablet.
@@ -145,17 +163,13 @@ TEST(EditorInALevel, ThePauseMenusSettingsPageOpensItAndDoneLeadsBack) {
     t.run(2.5);
     t.input().tapKey(eng::Key::Escape);
     t.frames(2);
-    auto shown = [&](const char* path) { return t.world().find(path)->activeInHierarchy(); };
-    for (const char* tap : {"/Canvas/pauseMenu/Settings", "/Canvas/settingmenu/TouchLayout"}) {
-        ASSERT_TRUE(eng::ui::tapButton(t.world(), tap)) << tap;
-        t.frames(2);
-    }
-    EXPECT_TRUE(shown("/LayoutCanvas/TouchLayoutEditor"));
-    EXPECT_FALSE(shown("/Canvas/settingmenu"));
-    EXPECT_TRUE(shown("/LayoutCanvas/TouchLayoutEditor/Controls/Fire")) << "the controls show on a desktop too";
+    for (const char* button : {"/Canvas/pauseMenu/Settings", "/Canvas/settingmenu/TouchLayout"}) t.tap(button);
+    EXPECT_TRUE(t.shown("/LayoutCanvas/TouchLayoutEditor"));
+    EXPECT_FALSE(t.shown("/Canvas/settingmenu"));
+    EXPECT_TRUE(t.shown("/LayoutCanvas/TouchLayoutEditor/Controls/Fire")) << "the controls show on a desktop too";
     t.input().tapKey(eng::Key::Escape);  // the editor's DONE, as B would
     t.frames(2);
-    EXPECT_FALSE(shown("/LayoutCanvas/TouchLayoutEditor"));
+    EXPECT_FALSE(t.shown("/LayoutCanvas/TouchLayoutEditor"));
     EXPECT_EQ(eng::Time::timeScale(), 1) << "Escape also resumed the level, as from every page of the pause menu";
-    EXPECT_FALSE(shown("/Canvas/settingmenu")) << "no page is left over the play";
+    EXPECT_FALSE(t.shown("/Canvas/settingmenu")) << "no page is left over the play";
 }
