@@ -39,6 +39,7 @@ std::string TouchLayout::toText() const {
 std::optional<TouchLayout> TouchLayout::fromText(std::string_view text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("controls") || !j["controls"].is_object()) return std::nullopt;
+    if (j.contains("mirrored") && !j["mirrored"].is_boolean()) return std::nullopt;
     TouchLayout layout;
     layout.mirrored = j.value("mirrored", false);
     for (const auto& [name, c] : j["controls"].items()) {

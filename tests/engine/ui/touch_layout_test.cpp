@@ -128,7 +128,8 @@ TEST_F(Layouts, EveryControlIsKeptWholeOnTheScreen) {
 }
 
 TEST(TouchLayoutText, ReadsOnlyALayoutAndBringsSizesAndOpacitiesIntoRange) {
-    for (const char* bad : {"", "abc", "[]", R"({"mirrored": true})", R"({"controls": 3})", R"({"controls": {"Fire": 2}})"})
+    for (const char* bad : {"", "abc", "[]", R"({"mirrored": true})", R"({"controls": 3})", R"({"controls": {"Fire": 2}})",
+                            R"({"mirrored": 1, "controls": {}})", R"({"mirrored": "yes", "controls": {}})"})
         EXPECT_FALSE(TouchLayout::fromText(bad)) << bad;
     const auto layout = TouchLayout::fromText(R"({"controls": {"Fire": {"x": 0.2, "y": 0.3, "scale": 9, "opacity": 0}}})");
     ASSERT_TRUE(layout);
