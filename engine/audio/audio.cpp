@@ -33,7 +33,7 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
     for (const Voice& v : voices_) output_->stop(v.id);
     output_ = std::move(output);
     for (const Voice& v : voices_) {
-        output_->start(v.id, *v.clip, v.settings, v.time);
+        output_->start(v.id, *v.clip, heard(v), v.time);
         if (v.paused || held()) output_->setPaused(v.id, true);
     }
 }

@@ -223,6 +223,17 @@ TEST_F(AudioSources, AreHeardAtTheirChannelsVolume) {
     std::vector<float> volumes;
     for (const auto& [id, voice] : heard.voices) volumes.push_back(voice.settings.volume);
     std::sort(volumes.begin(), volumes.end());
-    EXPECT_EQ(volumes, (std::vector<float>{0.8f * 0.25f, 0.5f * 0.5f, 1 * 0.5f})) << "the voice, the sound at a point, the shot";
+    const std::vector<float> channelled{0.8f * 0.25f, 0.5f * 0.5f, 1 * 0.5f};
+    EXPECT_EQ(volumes, channelled) << "the voice, the sound at a point, the shot";
     EXPECT_FLOAT_EQ(audio.channelVolume(eng::AudioChannel::Music), 1);
+
+    // Another output taking over mid-sound starts each voice at its channel's volume too.
+    auto replacement = std::make_unique<RecordingOutput>();
+    RecordingOutput& again = *replacement;
+    audio.setOutput(std::move(replacement));
+    t.frames(1);
+    volumes.clear();
+    for (const auto& [id, voice] : again.voices) volumes.push_back(voice.settings.volume);
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_EQ(volumes, channelled);
 }
