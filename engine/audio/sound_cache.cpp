@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/fnv.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -21,12 +22,6 @@ struct Header {
     std::uint64_t checksum;  // of the samples' bytes
 };
 
-std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
-
 std::filesystem::path fileOf(const std::filesystem::path& folder, std::uint64_t key) {
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.pcm", static_cast<unsigned long long>(key));
@@ -40,10 +35,10 @@ std::filesystem::path soundCacheDir() {
 }
 
 std::uint64_t soundKey(const std::string& name, const std::string& recipeText) {
-    std::uint64_t hash = fnv(&kSynthesisVersion, sizeof kSynthesisVersion);
-    hash = fnv(name.data(), name.size(), hash);
-    hash = fnv("\n", 1, hash);
-    return fnv(recipeText.data(), recipeText.size(), hash);
+    std::uint64_t hash = fnv1a(&kSynthesisVersion, sizeof kSynthesisVersion);
+    hash = fnv1a(name.data(), name.size(), hash);
+    hash = fnv1a("\n", 1, hash);
+    return fnv1a(recipeText.data(), recipeText.size(), hash);
 }
 
 std::shared_ptr<const SoundClip> readCachedSound(const std::filesystem::path& folder, std::uint64_t key,
@@ -62,7 +57,7 @@ std::shared_ptr<const SoundClip> readCachedSound(const std::filesystem::path& fo
     clip->samples.resize(header.samples);
     const auto bytes = static_cast<std::streamsize>(header.samples * sizeof(float));
     if (!in.read(reinterpret_cast<char*>(clip->samples.data()), bytes) ||
-        fnv(clip->samples.data(), static_cast<std::size_t>(bytes)) != header.checksum) {
+        fnv1a(clip->samples.data(), static_cast<std::size_t>(bytes)) != header.checksum) {
         logWarn("audio: [" + fileOf(folder, key).string() + "] is damaged, making the sound again");
         return nullptr;
     }
@@ -81,7 +76,7 @@ void writeCachedSound(const std::filesystem::path& folder, std::uint64_t key, co
     header.version = kSynthesisVersion;
     header.sampleRate = static_cast<std::uint32_t>(clip.sampleRate);
     header.samples = clip.samples.size();
-    header.checksum = fnv(clip.samples.data(), clip.samples.size() * sizeof(float));
+    header.checksum = fnv1a(clip.samples.data(), clip.samples.size() * sizeof(float));
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&header), sizeof header);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/content/json_file.h"
+#include "engine/core/fnv.h"
 #include "engine/core/random.h"
 
 namespace eng {
@@ -204,10 +205,8 @@ std::shared_ptr<const SoundClip> synthesize(const Json& recipe, const std::strin
     clip->name = name;
     clip->sampleRate = kRate;
     clip->samples.assign(static_cast<std::size_t>(length * kRate), 0.0f);
-    // Seeded by the name's own hash (FNV-1a, not the standard library's), so every build ships the very same sound.
-    std::uint64_t seed = 14695981039346656037ull;
-    for (unsigned char c : name) seed = (seed ^ c) * 1099511628211ull;
-    Random noise(seed);
+    // Seeded by the name's own hash, not the standard library's, so every build ships the very same sound.
+    Random noise(fnv1a(name.data(), name.size()));
     for (const Layer& l : layers) {
         for (float start = l.at; start < length; start += l.every) {
             const float g = l.gain * (1 + l.vary * noise.range(-1.0f, 1.0f) * 0.5f);
