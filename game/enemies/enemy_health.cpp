@@ -135,6 +135,7 @@ void Enemy_Health::payKill(int pay) {
         });
     }
     prefs.AddCash(pay);
+    RunStats::cashEarned(pay);
 }
 
 void Enemy_Health::DetroyEnemy() { eng::World::current().destroy(object()); }

@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "engine/core/time.h"
-#include "game/progress/preferences.h"
 
 namespace rotline {
 namespace {
 
-std::string clock(double seconds) {
+std::string minutesAndSeconds(double seconds) {
     const long whole = std::lround(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
@@ -21,8 +20,6 @@ std::string clock(double seconds) {
 eng::Ref<RunStats> RunStats::instance;
 
 void RunStats::onCreate() { instance = eng::Ref<RunStats>(this); }
-
-void RunStats::onStart() { cashAtStart_ = Preferences::Instance().Cash(); }
 
 void RunStats::shotFired() {
     RunStats* s = instance.get();
@@ -42,6 +39,10 @@ void RunStats::enemyKilled() {
     if (RunStats* s = instance.get(); s && !s->ended_) ++s->kills_;
 }
 
+void RunStats::cashEarned(int amount) {
+    if (RunStats* s = instance.get(); s && !s->ended_) s->cash_ += amount;
+}
+
 void RunStats::playerHurtBy(const std::string& attacker) {
     if (RunStats* s = instance.get(); s && !s->ended_ && !attacker.empty()) s->lastAttacker_ = attacker;
 }
@@ -57,9 +58,8 @@ void RunStats::runEnded(bool gameOver) {
 }
 
 void RunStats::show(const std::vector<eng::Ref<eng::ui::Text>>& figures) const {
-    const std::string values[] = {
-        std::to_string(kills_), "$" + std::to_string(std::max(0, Preferences::Instance().Cash() - cashAtStart_)),
-        clock(eng::Time::levelTime()), shots_ ? std::to_string(std::lround(100.0 * hits_ / shots_)) + "%" : "-"};
+    const std::string values[] = {std::to_string(kills_), "$" + std::to_string(cash_), minutesAndSeconds(eng::Time::levelTime()),
+                                  shots_ ? std::to_string(std::lround(100.0 * hits_ / shots_)) + "%" : "-"};
     for (std::size_t i = 0; i < figures.size() && i < std::size(values); ++i)
         if (figures[i]) figures[i]->text = values[i];
 }

@@ -20,12 +20,13 @@ public:
     static eng::Ref<RunStats> instance;
 
     void onCreate() override;
-    void onStart() override;
 
     // From the guns, the enemies and the end of the level; nothing without a run in play.
     static void shotFired();
     static void enemyHit();
     static void enemyKilled();
+    // Cash paid to the player; what the player spends in the level (rounds, a reload) is not taken off.
+    static void cashEarned(int amount);
     static void playerHurtBy(const std::string& attacker);
     static void runEnded(bool gameOver);
 
@@ -38,7 +39,7 @@ public:
 private:
     void show(const std::vector<eng::Ref<eng::ui::Text>>& figures) const;
 
-    int cashAtStart_ = 0;
+    int cash_ = 0;
     int kills_ = 0;
     int shots_ = 0;
     int hits_ = 0;

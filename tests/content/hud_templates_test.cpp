@@ -171,7 +171,7 @@ TEST(LevelHud, TheOutOfAmmunitionPanelSellsRoundsForCashAndPlayGoesOn) {
     EXPECT_EQ(h.prefs.Cash(), 90);
 }
 
-// The end cards tell the run: kills, cash earned, time, and accuracy with a shotgun's
+// The end cards tell the run: kills, cash earned (not what was spent), time, and accuracy with a shotgun's
 // pellets counted once a round; game over also says what killed the player. Nothing
 // counts once the run is over.
 TEST(LevelHud, TheEndCardsTellTheRunAndTheGameOverCardItsCause) {
@@ -186,7 +186,9 @@ TEST(LevelHud, TheEndCardsTellTheRunAndTheGameOverCardItsCause) {
         RunStats::enemyHit();
         RunStats::enemyKilled();
         RunStats::enemyKilled();
-        h.prefs.AddCash(50);
+        h.prefs.AddCash(50);  // the two kills' pay
+        RunStats::cashEarned(50);
+        h.prefs.AddCash(-30);  // a reload bought with cash: spent, not earned less
         RunStats::playerHurtBy("a runner");
         if (over) {
             h.controller->GameOver();
