@@ -22,6 +22,9 @@ Color* colorOf(Component& c) {
 // The whole rectangle inside the area: a centre no nearer an edge than half the size.
 float keepOn(float centre, float halfSize) { return halfSize >= 0.5f ? 0.5f : std::clamp(centre, halfSize, 1 - halfSize); }
 
+// A control's centre as a fraction of the area, from its anchor and its offset in canvas units.
+Vec2 centreIn(Vec2 area, Vec2 anchor, Vec2 offset) { return {anchor.x + offset.x / area.x, anchor.y + offset.y / area.y}; }
+
 float number(const nlohmann::json& j, const char* key, float fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
@@ -85,18 +88,16 @@ const TouchControlsLayout::Shipped* TouchControlsLayout::find(std::string_view n
 }
 
 TouchControlPlace TouchControlsLayout::shippedPlace(const Shipped& s, bool mirrored) const {
-    const Vec2 area = areaSize();
     TouchControlPlace p;
-    p.centre = {s.anchorMin.x + s.anchoredPosition.x / area.x, s.anchorMin.y + s.anchoredPosition.y / area.y};
+    p.centre = centreIn(areaSize(), s.anchorMin, s.anchoredPosition);
     if (mirrored) p.centre.x = 1 - p.centre.x;
     return p;
 }
 
 TouchControlPlace TouchControlsLayout::placeOf(const Shipped& s) const {
-    const Vec2 area = areaSize();
     const RectTransform& r = *s.rect;
     TouchControlPlace p;
-    p.centre = {r.anchorMin.x + r.anchoredPosition.x / area.x, r.anchorMin.y + r.anchoredPosition.y / area.y};
+    p.centre = centreIn(areaSize(), r.anchorMin, r.anchoredPosition);
     p.scale = s.sizeDelta.x > 0 ? r.sizeDelta.x / s.sizeDelta.x : 1;
     for (const auto& [component, alpha] : s.alphas)
         if (component && alpha > 0) {

@@ -39,6 +39,14 @@ std::pair<std::string, std::string> storedText(eng::ScreenSize screen) {
     return {key, text};
 }
 
+// The layout stored under `key` as `text`: the shipped one for an empty text or one that is no layout.
+eng::ui::TouchLayout layoutFrom(const std::string& key, const std::string& text) {
+    if (text.empty()) return {};
+    if (auto layout = eng::ui::TouchLayout::fromText(text)) return *layout;
+    eng::logWarn("touch layout: [" + key + "] is no layout, using the shipped one");
+    return {};
+}
+
 }  // namespace
 
 std::string touchLayoutKey(eng::ScreenSize screen) {
@@ -49,10 +57,7 @@ std::string touchLayoutKey(eng::ScreenSize screen) {
 
 eng::ui::TouchLayout storedTouchLayout(eng::ScreenSize screen) {
     const auto [key, text] = storedText(screen);
-    if (text.empty()) return {};
-    if (auto layout = eng::ui::TouchLayout::fromText(text)) return *layout;
-    eng::logWarn("touch layout: [" + key + "] is no layout, using the shipped one");
-    return {};
+    return layoutFrom(key, text);
 }
 
 void storeTouchLayout(eng::ScreenSize screen, const eng::ui::TouchLayout& layout) {
@@ -63,13 +68,12 @@ void forgetTouchLayout(eng::ScreenSize screen) { PlayerOptions::current().setTex
 
 void PlayerTouchLayout::onFrame() {
     const eng::ScreenSize screen = eng::screenSize();
-    auto [key, text] = storedText(screen);
-    key += "@" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
-    if (applied_ && key == appliedKey_ && text == appliedText_) return;
-    if (auto* controls = object().getComponent<eng::ui::TouchControlsLayout>()) controls->apply(storedTouchLayout(screen));
-    applied_ = true;
-    appliedKey_ = std::move(key);
-    appliedText_ = std::move(text);
+    const auto [key, text] = storedText(screen);
+    // Applied again on a screen of another size too, where each control is kept whole anew.
+    std::string now = key + "@" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + text;
+    if (now == applied_) return;
+    if (auto* controls = object().getComponent<eng::ui::TouchControlsLayout>()) controls->apply(layoutFrom(key, text));
+    applied_ = std::move(now);
 }
 
 }  // namespace rotline

@@ -25,8 +25,7 @@ public:
     static void describe(eng::Describe<PlayerTouchLayout>&) {}
 
 private:
-    std::string appliedKey_, appliedText_;
-    bool applied_ = false;
+    std::string applied_;  // the key, screen size and stored text last applied
 };
 
 }  // namespace rotline

@@ -13,10 +13,10 @@ namespace rotline {
 
 namespace {
 
-// The name on the control's own label, or what the stick is.
+// The name on the control's own label, or what the stick, which has none, is.
 std::string shownName(const eng::SceneObject& control) {
-    for (const eng::ui::Text* label : control.getComponentsInChildren<eng::ui::Text>(true)) return label->text;
-    return "MOVE";
+    const auto labels = control.getComponentsInChildren<eng::ui::Text>(true);
+    return labels.empty() ? "MOVE" : labels.front()->text;
 }
 
 }  // namespace
