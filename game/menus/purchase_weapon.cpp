@@ -14,7 +14,7 @@ namespace {
 // A price child that is not a decimal number would make the buy guess a price, so
 // the buy is refused with one warning naming the button.
 std::optional<int> priceOf(const eng::SceneObject& buyButton) {
-    int price = buyButton.transform().childCount() ? nameAsNumber(buyButton.transform().child(0).object().name) : -1;
+    const int price = buyButtonPrice(buyButton);
     if (price < 0) {
         eng::logWarn("shop: [" + buyButton.path() + "] has no decimal price as the name of its first child; nothing bought");
         return std::nullopt;
@@ -23,6 +23,10 @@ std::optional<int> priceOf(const eng::SceneObject& buyButton) {
 }
 
 }  // namespace
+
+int buyButtonPrice(const eng::SceneObject& buyButton) {
+    return buyButton.transform().childCount() ? nameAsNumber(buyButton.transform().child(0).object().name) : -1;
+}
 
 eng::Ref<PurchaseWeapon> PurchaseWeapon::instance;
 

@@ -57,7 +57,10 @@ private:
     void showCash();
 };
 
-// Takes the price of a buy button (the name of its first child) and hands over the goods
+// A buy button's price: the name of its first child, as a decimal number; -1 for none.
+int buyButtonPrice(const eng::SceneObject& buyButton);
+
+// Takes the price of a buy button and hands over the goods
 // in one commit; false, with no change, when the price is unreadable or more than the
 // player has.
 bool payFor(const eng::SceneObject& buyButton, const std::function<void(Preferences&)>& goods);

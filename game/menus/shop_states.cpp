@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/menus/name_number.h"
+#include "game/menus/purchase_weapon.h"
 #include "game/progress/preferences.h"
 
 namespace rotline {
@@ -40,7 +41,7 @@ void PriceTag::onStart() {
 }
 
 void PriceTag::onFrame() {
-    const int price = object().transform().childCount() ? nameAsNumber(object().transform().child(0).object().name) : -1;
+    const int price = buyButtonPrice(object());
     if (price < 0) return;
     const int missing = price - Preferences::Instance().Cash();
     if (auto* button = getComponent<eng::ui::Button>()) button->interactable = missing <= 0;
