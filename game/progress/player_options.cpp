@@ -89,8 +89,6 @@ eng::StoredSettings& PlayerOptions::settings() const { return world_.service<eng
 
 PlayerOptions& PlayerOptions::current() { return eng::World::current().service<PlayerOptions>(); }
 
-const std::vector<OptionSpec>& PlayerOptions::all() { return kOptions; }
-
 const OptionSpec* PlayerOptions::spec(std::string_view key) {
     for (const OptionSpec& s : kOptions)
         if (isFamily(s) ? key.starts_with(s.key) && key.size() > s.key.size() : key == s.key) return &s;
@@ -139,11 +137,14 @@ std::string PlayerOptions::text(std::string_view key) const {
     return std::string(s.fallbackText);
 }
 
-double PlayerOptions::value(std::string_view key) const {
+const OptionSpec& PlayerOptions::requireNumber(std::string_view key) const {
     const OptionSpec* s = spec(key);
-    if (!s || s->kind == Kind::Text) throw std::invalid_argument("no number option '" + std::string(key) + "'");
-    return number(*s, key);
+    if (!s) throw std::invalid_argument("no option '" + std::string(key) + "'");
+    if (s->kind == Kind::Text) throw std::invalid_argument("option '" + std::string(key) + "' is text");
+    return *s;
 }
+
+double PlayerOptions::value(std::string_view key) const { return number(requireNumber(key), key); }
 
 eng::RenderQuality PlayerOptions::preset(int graphics) {
     eng::RenderQuality q;
@@ -177,18 +178,14 @@ void PlayerOptions::beforeFrame() {
 }
 
 bool PlayerOptions::set(std::string_view key, double value) {
-    const OptionSpec* s = spec(key);
-    if (!s) throw std::invalid_argument("no option '" + std::string(key) + "'");
-    if (s->kind == Kind::Text) throw std::invalid_argument("option '" + std::string(key) + "' is text");
-    const bool real = s->kind == Kind::Real;
-    const eng::store::Value stored =
-        real ? eng::store::Value(value) : eng::store::Value(static_cast<std::int64_t>(std::llround(value)));
-    if (const std::string why = fault(*s, real ? stored : eng::store::Value(value)); !why.empty()) {
+    const OptionSpec& s = requireNumber(key);
+    // Checked as given, so that a whole option refuses 1.5 rather than rounding it.
+    if (const std::string why = fault(s, eng::store::Value(value)); !why.empty()) {
         eng::logWarn("options: [" + std::string(key) + "] refused " + shown(value) + ", " + why);
         return false;
     }
-    if (real) settings().setFloat(std::string(key), static_cast<float>(value));
-    else settings().setInt(std::string(key), static_cast<int>(std::get<std::int64_t>(stored)));
+    if (s.kind == Kind::Real) settings().setFloat(std::string(key), static_cast<float>(value));
+    else settings().setInt(std::string(key), static_cast<int>(std::llround(value)));
     return commit(key);
 }
 

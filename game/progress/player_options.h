@@ -33,7 +33,6 @@ public:
 
     // The declared option that `key` names (exactly, or through a family), or null.
     static const OptionSpec* spec(std::string_view key);
-    static const std::vector<OptionSpec>& all();
 
     // Reads every stored option once, so each bad one is said at start.
     void check();
@@ -64,6 +63,7 @@ public:
 
 private:
     const OptionSpec& require(std::string_view key, OptionSpec::Kind kind) const;
+    const OptionSpec& requireNumber(std::string_view key) const;  // a toggle, whole or real one
     double number(const OptionSpec& spec, std::string_view key) const;
     void warnOnce(std::string_view key, const std::string& what) const;
     bool commit(std::string_view key);
