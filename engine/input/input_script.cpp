@@ -29,7 +29,13 @@ constexpr std::array<std::pair<Action, const char*>, 9> kActions{{{Action::Press
                                                                   {Action::PadPress, "padPress"},
                                                                   {Action::PadRelease, "padRelease"},
                                                                   {Action::PadAxis, "padAxis"}}};
-constexpr const char* kActionList = "press, release, axis, key, click, pad, padPress, padRelease, padAxis";
+
+// "press, release, …": for the faults that name every action.
+std::string actionList() {
+    std::string list;
+    for (const auto& [action, name] : kActions) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
 
 struct Entry {
     double t = 0;
@@ -104,7 +110,7 @@ std::string readEntry(const nlohmann::json& j, Entry& e) {
     for (const auto& [key, value] : j.items()) {
         auto known = std::find_if(kActions.begin(), kActions.end(), [&name = key](auto& a) { return name == a.second; });
         if (known != kActions.end()) {
-            if (action) return std::string("has more than one of ") + kActionList;
+            if (action) return "has more than one of " + actionList();
             action = &value;
             actionName = key;
             e.action = known->first;
@@ -115,7 +121,7 @@ std::string readEntry(const nlohmann::json& j, Entry& e) {
     if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
         return "\"t\" must be a number of seconds, 0 or more";
     e.t = j["t"].get<double>();
-    if (!action) return std::string("needs one of ") + kActionList;
+    if (!action) return "needs one of " + actionList();
     if (!action->is_string() || action->get<std::string>().empty()) return "\"" + actionName + "\" must be a name";
     e.name = action->get<std::string>();
 
