@@ -41,6 +41,5 @@ const LayerNames& currentLayerNames() {
 
 int layerIndex(std::string_view name) { return currentLayerNames().index(name); }
 std::string layerName(int index) { return currentLayerNames().name(index); }
-std::string layerNames() { return currentLayerNames().list(); }
 
 }  // namespace eng

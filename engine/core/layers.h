@@ -39,6 +39,5 @@ public:
 const LayerNames& currentLayerNames();
 int layerIndex(std::string_view name);
 std::string layerName(int index);
-std::string layerNames();
 
 }  // namespace eng

@@ -17,7 +17,6 @@ public:
     // False, with the reason, when SDL's game-controller support is not running.
     bool plugIn(std::string& problem);
     void unplug();
-    bool pluggedIn() const { return joystick_ != nullptr; }
     void setButton(SDL_GameControllerButton button, bool down);
     // Sticks -1..1, triggers 0..1.
     void setAxis(SDL_GameControllerAxis axis, float value);

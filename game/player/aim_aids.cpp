@@ -30,7 +30,7 @@ bool aimAidsApply() { return eng::Input::current().device() != eng::InputDevice:
 
 float aimAssistFactor() {
     if (!PlayerOptions::current().flag("opt.aimAssist") || !aimAidsApply() || !enemyInCrosshair()) return 1;
-    return AutoFire::kAssistSlowdown;
+    return kAimAssistSlowdown;
 }
 
 void AutoFire::sample(eng::InputState& state, double) {

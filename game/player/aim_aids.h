@@ -9,17 +9,20 @@ namespace rotline {
 
 class Enemy_Health;
 
+// What aim assist multiplies the look's speed by while the crosshair is on an enemy.
+constexpr float kAimAssistSlowdown = 0.4f;
+
 // The live enemy straight down the barrel of the weapon in hand, within its range; null for none.
 const Enemy_Health* enemyInCrosshair();
 // Whether the aids are for the device the player uses now.
 bool aimAidsApply();
-// What the look's speed is multiplied by now: below 1 while the assist holds the crosshair on an enemy.
+// What the look's speed is multiplied by now: kAimAssistSlowdown while the assist holds the
+// crosshair on an enemy, else 1.
 float aimAssistFactor();
 
 // Holds Fire1 for auto-fire; the input layer reads it as one more source.
 class AutoFire : public eng::InputSource {
 public:
-    static constexpr float kAssistSlowdown = 0.4f;
     void sample(eng::InputState& state, double realTime) override;
 };
 

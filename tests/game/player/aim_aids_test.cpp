@@ -113,8 +113,8 @@ TEST_F(AimAidsLevel, AimAssistSlowsTheLookOnlyWhileTheCrosshairCrossesAnEnemy) {
         float factor;
     };
     const Case cases[] = {
-        {"on, pad, on an enemy", true, eng::InputDevice::Gamepad, true, AutoFire::kAssistSlowdown},
-        {"on, touch, on an enemy", true, eng::InputDevice::Touch, true, AutoFire::kAssistSlowdown},
+        {"on, pad, on an enemy", true, eng::InputDevice::Gamepad, true, kAimAssistSlowdown},
+        {"on, touch, on an enemy", true, eng::InputDevice::Touch, true, kAimAssistSlowdown},
         {"on, pad, off the enemy", true, eng::InputDevice::Gamepad, false, 1},
         {"on, keyboard and mouse", true, eng::InputDevice::KeyboardMouse, true, 1},
         {"off, pad", false, eng::InputDevice::Gamepad, true, 1},
@@ -140,5 +140,5 @@ TEST_F(AimAidsLevel, AimAssistSlowsTheLookOnlyWhileTheCrosshairCrossesAnEnemy) {
         return body.rotationX - before;
     };
     const float free = turned(false), assisted = turned(true);
-    EXPECT_NEAR(assisted / free, AutoFire::kAssistSlowdown, 0.05f);
+    EXPECT_NEAR(assisted / free, kAimAssistSlowdown, 0.05f);
 }
