@@ -35,6 +35,12 @@ void load_to_play_ms(benchmark::State& state) {
 void firstLoad(benchmark::State& state, bool soundsKept) {
     bench::TempFolder data("bench-play");
     bench::cacheNavmesh(data.path(), 1);
+    if (soundsKept) {
+        // Sounds already in memory are not written out, so one load from none fills the folder.
+        eng::SoundLibrary::forget();
+        PlayedLevel filling(data.path(), 1);
+        filling.play();
+    }
     for (auto _ : state) {
         if (!soundsKept) std::filesystem::remove_all(std::filesystem::path(data.path()) / "soundcache");
         eng::SoundLibrary::forget();

@@ -29,6 +29,7 @@ void Component::setEnabled(bool enabled) {
     if (!object_ || !object_->activeInHierarchy() || !created_ || destroying_) return;
     if (enabled && !live_) {
         live_ = true;
+        if (world_) world_->becameLive(*this);
         guard(this, "onEnable", [&] { onEnable(); });
     } else if (!enabled && live_) {
         live_ = false;
@@ -48,6 +49,7 @@ SequenceId Component::startSequence(Sequence sequence) {
     SequenceId id = nextSequenceId_++;
     sequences_.push_back(std::make_unique<RunningSequence>(RunningSequence{id, std::move(sequence)}));
     RunningSequence& running = *sequences_.back();
+    if (world_) world_->gotSequence(*this);
     ++resuming_;
     bool ok = guard(this, "sequence", [&] { running.sequence.resume(); });
     --resuming_;
@@ -97,6 +99,7 @@ void Component::invokeRepeating(std::string_view op, float delay, float rate) {
     if (rate < 0) rate = 0;
     const Clock& clock = World::current().clock();
     delayedCalls_.push_back({std::string(op), clock.time() + std::max(0.0f, delay), rate, clock.frameCount()});
+    if (world_) world_->gotDelayedCall(*this);
 }
 
 void Component::cancelInvoke() { delayedCalls_.clear(); }

@@ -74,6 +74,7 @@ private:
     friend class SceneObject;
     friend class World;
     friend class Registry;
+    friend class Roster;
 
     struct RunningSequence {
         SequenceId id;
@@ -95,6 +96,7 @@ private:
     World* world_ = nullptr;
     const TypeInfo* type_ = nullptr;
     std::size_t worldIndex_ = 0;
+    std::uint8_t rosters_ = 0;  // the world's rosters this one is on, by bit
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -21,6 +21,17 @@
 namespace eng {
 
 class Component;
+class Overlay;
+
+// The per-frame hooks a component class may give a body of its own (TypeInfo::hooks):
+// the world's passes visit only the components whose class does.
+enum HookBits : unsigned {
+    kPhysicsStepHook = 1,
+    kFrameHook = 2,
+    kLateFrameHook = 4,
+    kDrawOverlayHook = 8,
+    kEveryHook = 15,
+};
 
 struct FieldInfo {
     std::string name;
@@ -40,6 +51,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    unsigned hooks = kEveryHook;  // HookBits the class gives a body of its own
 
     const FieldInfo* field(std::string_view n) const {
         for (const auto& f : fields)

@@ -5,12 +5,8 @@
 namespace eng {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using detail::Slot;
 
-// Slot 0 stays empty so a zero handle is null. Main thread only.
 struct SlotTable {
     std::vector<Slot> slots{Slot{}};
     std::vector<std::uint32_t> free;
@@ -21,6 +17,8 @@ SlotTable& table() {
     return t;
 }
 }  // namespace
+
+std::vector<Slot>& detail::slotTable() { return table().slots; }
 
 Object::Object() {
     SlotTable& t = table();
@@ -49,12 +47,6 @@ void Object::releaseSlot() {
 }
 
 namespace detail {
-Object* resolveSlot(std::uint32_t slot, std::uint32_t generation) {
-    if (slot == 0) return nullptr;
-    const Slot& s = table().slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
-
 void throwDeadReference(const char* what) { throw DeadReference(std::string("use of ") + what); }
 }  // namespace detail
 

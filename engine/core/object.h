@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -36,7 +37,20 @@ struct DeadReference : std::runtime_error {
 };
 
 namespace detail {
-Object* resolveSlot(std::uint32_t slot, std::uint32_t generation);
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Slot 0 stays empty so a zero handle is null. Main thread only.
+std::vector<Slot>& slotTable();
+
+// Every frame resolves thousands of handles, so this stays beside its callers.
+inline Object* resolveSlot(std::uint32_t slot, std::uint32_t generation) {
+    if (slot == 0) return nullptr;
+    static std::vector<Slot>& slots = slotTable();
+    const Slot& s = slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
 [[noreturn]] void throwDeadReference(const char* type);
 }  // namespace detail
 
@@ -56,12 +70,10 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    // Null when empty, dead, or (for a downcast) of another type.
-    T* get() const {
-        Object* o = detail::resolveSlot(slot_, generation_);
-        if constexpr (std::is_same_v<std::remove_const_t<T>, Object>) return o;
-        else return o ? dynamic_cast<T*>(o) : nullptr;
-    }
+    // Null when empty or dead. A handle is only ever made from a T (downcasts go through
+    // as()), and a reused slot has a new generation, so a live target is still a T.
+    T* get() const { return static_cast<T*>(detail::resolveSlot(slot_, generation_)); }
+    // Null when dead or of another type.
     template <class U>
     Ref<U> as() const {
         return Ref<U>(dynamic_cast<U*>(get()));

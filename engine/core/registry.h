@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,31 @@ namespace eng {
 
 std::string readableTypeName(const std::type_info& type);
 
+// The per-frame hooks C (or a class between it and Component) gives a body of its own.
+// A hook named through C that is still Component's has Component's type; one that C
+// keeps out of reach counts as its own.
+template <class C>
+constexpr unsigned ownHooks() {
+    unsigned hooks = 0;
+    if (!requires {
+            { &C::onPhysicsStep } -> std::same_as<void (Component::*)()>;
+        })
+        hooks |= kPhysicsStepHook;
+    if (!requires {
+            { &C::onFrame } -> std::same_as<void (Component::*)()>;
+        })
+        hooks |= kFrameHook;
+    if (!requires {
+            { &C::onLateFrame } -> std::same_as<void (Component::*)()>;
+        })
+        hooks |= kLateFrameHook;
+    if (!requires {
+            { &C::onDrawOverlay } -> std::same_as<void (Component::*)(Overlay&)>;
+        })
+        hooks |= kDrawOverlayHook;
+    return hooks;
+}
+
 // Every component class the engine can build by name. Filled explicitly by each
 // module's register function; adding a class twice keeps the first entry.
 class Registry {
@@ -26,6 +52,7 @@ public:
         info->name = std::move(name);
         info->type = typeid(C);
         info->create = [] { return std::unique_ptr<Component>(new C()); };
+        info->hooks = ownHooks<C>();
         Describe<C> d(*info);
         if constexpr (requires { C::describe(d); }) C::describe(d);
         return store(std::move(info));

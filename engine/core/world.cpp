@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/describe.h"
 #include "engine/core/guard.h"
+#include "engine/core/roster.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -15,7 +17,12 @@ World* currentWorld = nullptr;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
-World::World() : previous_(currentWorld) {
+struct World::Passes {
+    Roster physicsStep{1}, frame{2}, lateFrame{4}, drawOverlay{8};
+    Roster starting{16}, sequenced{32}, invoking{64};
+};
+
+World::World() : passes_(std::make_unique<Passes>()), previous_(currentWorld) {
     currentWorld = this;
     Log::setCurrent(&log_);
     log_.setClock([this] { return clock_.time(); });
@@ -155,6 +162,7 @@ void World::activateComponent(Component& c) {
     }
     if (c.enabled_ && !c.live_ && c.object_->activeInHierarchy_) {
         c.live_ = true;
+        becameLive(c);
         guard(&c, "onEnable", [&] { c.onEnable(); });
     }
 }
@@ -171,15 +179,32 @@ void World::registerComponent(Component& c) {
     c.world_ = this;
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
+    const unsigned hooks = c.type_ ? c.type_->hooks : kEveryHook;
+    if (hooks & kPhysicsStepHook) passes_->physicsStep.join(c);
+    if (hooks & kFrameHook) passes_->frame.join(c);
+    if (hooks & kLateFrameHook) passes_->lateFrame.join(c);
+    if (hooks & kDrawOverlayHook) passes_->drawOverlay.join(c);
+    if (!c.delayedCalls_.empty()) passes_->invoking.join(c);
 }
 
 void World::forgetComponent(Component& c) {
     if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
         components_[c.worldIndex_] = nullptr;
         ++tombstones_;
+        Passes& p = *passes_;
+        for (Roster* roster : {&p.physicsStep, &p.frame, &p.lateFrame, &p.drawOverlay, &p.starting, &p.sequenced, &p.invoking})
+            roster->leave(c);
     }
     c.world_ = nullptr;
 }
+
+void World::becameLive(Component& c) {
+    if (!c.started_) passes_->starting.join(c);
+}
+
+void World::gotSequence(Component& c) { passes_->sequenced.join(c); }
+
+void World::gotDelayedCall(Component& c) { passes_->invoking.join(c); }
 
 // ---- destruction --------------------------------------------------------------------
 
@@ -278,21 +303,28 @@ bool World::runsNow(const Component& c) const {
 }
 
 template <class F>
-void World::forEachStarted(const char* hook, F&& call) {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && runsNow(*c)) guard(c, hook, [&] { call(*c); });
-    }
+void World::forEachStarted(Roster& roster, const char* hook, F&& call) {
+    roster.visit(components_.size(), [&](Component& c) {
+        if (c.live_ && c.started_ && runsNow(c)) guard(&c, hook, [&] { call(c); });
+    });
 }
 
 void World::runStarts() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && !c->started_ && runsNow(*c)) {
-            c->started_ = true;
-            guard(c, "onStart", [&] { c->onStart(); });
+    passes_->starting.visit(components_.size(), [&](Component& c) {
+        if (c.live_ && !c.started_ && runsNow(c)) {
+            c.started_ = true;
+            guard(&c, "onStart", [&] { c.onStart(); });
         }
-    }
+    });
+}
+
+void World::tidyPasses(bool renumbered) {
+    Passes& p = *passes_;
+    for (Roster* roster : {&p.physicsStep, &p.frame, &p.lateFrame, &p.drawOverlay})
+        if (renumbered || roster->hasGaps()) roster->tidy(renumbered, [](Component&) { return true; });
+    p.starting.tidy(renumbered, [](Component& c) { return c.live_ && !c.started_; });
+    p.sequenced.tidy(renumbered, [](Component& c) { return !c.sequences_.empty(); });
+    p.invoking.tidy(renumbered, [](Component& c) { return !c.delayedCalls_.empty(); });
 }
 
 // Services are walked by index: a hook may create another service, growing the list.
@@ -310,33 +342,33 @@ void World::step() {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beforeFrame();
 
     while (clock_.takeFixedStep()) {
-        forEachStarted("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
+        forEachStarted(passes_->physicsStep, "onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->physicsStep(clock_.fixedDeltaTime());
     }
     clock_.endFixedSteps();
 
     runStarts();
-    forEachStarted("onFrame", [](Component& c) { c.onFrame(); });
+    forEachStarted(passes_->frame, "onFrame", [](Component& c) { c.onFrame(); });
 
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->sequences_.empty() && c->object_->activeInHierarchy_ && runsNow(*c)) c->resumeSequences();
-    }
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->delayedCalls_.empty() && runsNow(*c)) c->runDueCalls();
-    }
+    passes_->sequenced.visit(components_.size(), [&](Component& c) {
+        if (!c.sequences_.empty() && c.object_->activeInHierarchy_ && runsNow(c)) c.resumeSequences();
+    });
+    passes_->invoking.visit(components_.size(), [&](Component& c) {
+        if (!c.delayedCalls_.empty() && runsNow(c)) c.runDueCalls();
+    });
 
-    forEachStarted("onLateFrame", [](Component& c) { c.onLateFrame(); });
+    forEachStarted(passes_->lateFrame, "onLateFrame", [](Component& c) { c.onLateFrame(); });
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->afterLateFrame();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->render();
 
     destroyPending();
-    if (tombstones_ > 0) {
+    const bool renumbered = tombstones_ > 0;
+    if (renumbered) {
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
         tombstones_ = 0;
     }
+    tidyPasses(renumbered);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->endOfFrame();
     lastTraffic_ = traffic_;
 }
@@ -355,6 +387,12 @@ void World::forEachLive(const std::function<void(Component&)>& fn) {
         Component* c = components_[i];
         if (c && c->live_) fn(*c);
     }
+}
+
+void World::drawOverlays(Overlay& overlay) {
+    passes_->drawOverlay.visit(components_.size(), [&](Component& c) {
+        if (c.live_) guard(&c, "onDrawOverlay", [&] { c.onDrawOverlay(overlay); });
+    });
 }
 
 std::size_t World::liveComponentCount() const {

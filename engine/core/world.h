@@ -14,8 +14,10 @@
 namespace eng {
 
 class Component;
+class Overlay;
 class Scene;
 class SceneObject;
+class Roster;
 class Transform;
 class World;
 
@@ -89,6 +91,8 @@ public:
     };
     const ObjectTraffic& lastFrameTraffic() const { return lastTraffic_; }
     void forEachLive(const std::function<void(Component&)>& fn);
+    // onDrawOverlay of every enabled component whose class draws, in order of creation.
+    void drawOverlays(Overlay& overlay);
     std::size_t liveComponentCount() const;
 
     template <class S>
@@ -118,6 +122,7 @@ private:
         Ref<Object> target;
         double due;
     };
+    struct Passes;  // who each of the frame's passes visits
 
     void refreshActivation(SceneObject& object);
     void activateComponent(Component& c);
@@ -125,6 +130,10 @@ private:
     void attachTree(SceneObject& object, Scene* scene);
     void registerComponent(Component& c);
     void forgetComponent(Component& c);
+    // For Component: it became enabled, started a sequence, or asked for a delayed call.
+    void becameLive(Component& c);
+    void gotSequence(Component& c);
+    void gotDelayedCall(Component& c);
     void destroyPending();
     void destroyObjectNow(SceneObject& object);
     void destroyComponentNow(Component& component);
@@ -132,8 +141,9 @@ private:
 
     bool runsNow(const Component& c) const;
     template <class F>
-    void forEachStarted(const char* hook, F&& call);
+    void forEachStarted(Roster& roster, const char* hook, F&& call);
     void runStarts();
+    void tidyPasses(bool renumbered);
 
     ObjectTraffic traffic_, lastTraffic_;
     Clock clock_;
@@ -146,6 +156,7 @@ private:
     bool standingStill_ = false;          // this frame
     std::vector<Component*> components_;  // creation order; null where one has gone
     std::size_t tombstones_ = 0;
+    std::unique_ptr<Passes> passes_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
     std::chrono::steady_clock::time_point lastFrame_;

@@ -115,6 +115,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
     gravity_ = g;
     bullet_->setGravity(toBt(g));
     for (Rigidbody* b : bodies_) b->applySettings();
+    for (Rigidbody* b : waiting_) b->applySettings();
 }
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
@@ -149,8 +150,24 @@ void PhysicsWorld::remove(btCollisionObject& object) {
 
 void PhysicsWorld::track(Collider& c) { colliders_.push_back(&c); }
 void PhysicsWorld::untrack(Collider& c) { std::erase(colliders_, &c); }
-void PhysicsWorld::track(Rigidbody& b) { bodies_.push_back(&b); }
-void PhysicsWorld::untrack(Rigidbody& b) { std::erase(bodies_, &b); }
+void PhysicsWorld::track(Rigidbody& b) {
+    b.filed_ = b.body_->isInWorld() ? Rigidbody::Filed::Simulated : Rigidbody::Filed::Waiting;
+    (b.filed_ == Rigidbody::Filed::Simulated ? bodies_ : waiting_).push_back(&b);
+}
+
+void PhysicsWorld::untrack(Rigidbody& b) {
+    if (b.filed_ == Rigidbody::Filed::Simulated) std::erase(bodies_, &b);
+    if (b.filed_ == Rigidbody::Filed::Waiting) std::erase(waiting_, &b);
+    b.filed_ = Rigidbody::Filed::No;
+}
+
+void PhysicsWorld::refile(Rigidbody& b) {
+    if (b.filed_ == Rigidbody::Filed::No) return;
+    const bool simulated = b.body_->isInWorld();
+    if (simulated == (b.filed_ == Rigidbody::Filed::Simulated)) return;
+    untrack(b);
+    track(b);
+}
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject& object, int childIndex) {
     const btCollisionShape* shape = object.getCollisionShape();
@@ -196,13 +213,21 @@ void PhysicsWorld::syncIn() {
         c->own_->setWorldTransform(c->pose());
         bullet_->updateSingleAabb(c->own_.get());
     }
-    for (Rigidbody* b : bodies_) {
+    // A waiting body has nothing in Bullet to move; only being let go brings it in (its
+    // other settings are taken then), so that is all a step looks at.
+    std::vector<Rigidbody*> letGo;
+    for (Rigidbody* b : waiting_)
+        if (b->isKinematic != b->applied_.isKinematic) letGo.push_back(b);
+    for (Rigidbody* b : letGo) b->syncIn(*this);
+    // A body may leave Bullet's world here (made kinematic while shapeless).
+    const std::vector<Rigidbody*> simulated = bodies_;
+    for (Rigidbody* b : simulated) {
         btBroadphaseProxy* proxy = b->body_->getBroadphaseHandle();
         if (proxy && static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) != 1u << (b->object().layer & 31)) {
             remove(*b->body_);
             add(*b->body_, b->object().layer);
         }
-        b->syncIn();
+        b->syncIn(*this);
     }
 }
 

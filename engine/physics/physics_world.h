@@ -57,6 +57,8 @@ public:
     void untrack(Collider& collider);
     void track(Rigidbody& body);
     void untrack(Rigidbody& body);
+    // After a body joined or left Bullet's world.
+    void refile(Rigidbody& body);
     static Collider* colliderOf(const btCollisionObject& object, int childIndex);
     std::uint32_t maskOf(int layer) const { return matrix_[static_cast<std::size_t>(layer & 31)]; }
 
@@ -80,7 +82,8 @@ private:
     std::array<std::uint32_t, 32> matrix_;
     std::array<std::vector<btCollisionObject*>, 32> inLayer_;  // what Bullet's world holds, by layer
     std::vector<Collider*> colliders_;                         // standing alone
-    std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> bodies_;                           // in Bullet's world
+    std::vector<Rigidbody*> waiting_;                          // kinematic and shapeless: out of it until let go or given a shape
     std::map<PairKey, Pair> touching_;
 };
 

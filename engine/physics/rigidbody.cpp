@@ -68,7 +68,10 @@ void Rigidbody::rebuild() {
     applySettings();
     // A kinematic body without a shape touches nothing and no query finds it (a ragdoll's
     // bone before the fall): kept out, it costs the broadphase nothing.
-    if (isKinematic && compound_->getNumChildShapes() == 0) return;
+    if (isKinematic && compound_->getNumChildShapes() == 0) {
+        physics().refile(*this);
+        return;
+    }
     if (!wasIn) {
         // Out, it did not follow its transform: it comes in where that is now.
         syncedPosition_ = transform().position();
@@ -79,6 +82,7 @@ void Rigidbody::rebuild() {
         body_->setInterpolationWorldTransform(pose);
     }
     physics().add(*body_, object().layer);
+    physics().refile(*this);
 }
 
 void Rigidbody::applySettings() {
@@ -199,7 +203,7 @@ void Rigidbody::wakeUp() {
     if (body_ && !isKinematic) body_->activate(true);
 }
 
-void Rigidbody::syncIn() {
+void Rigidbody::syncIn(PhysicsWorld& world) {
     if (Settings now = settings(); !(now == applied_)) {
         if (now.isKinematic != applied_.isKinematic) rebuild();
         else applySettings();
@@ -225,7 +229,7 @@ void Rigidbody::syncIn() {
         body_->setInterpolationWorldTransform(t);
         body_->activate();
     }
-    physics().bullet().updateSingleAabb(body_.get());
+    world.bullet().updateSingleAabb(body_.get());
 }
 
 void Rigidbody::syncOut() {

@@ -1,6 +1,7 @@
 #pragma once
 // A body simulated by Bullet, made of the solid colliders on its own object. Angular
 // values are in degrees; forces take the four modes of the game's engine.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -83,7 +84,7 @@ private:
     bool refuse(Vec3 v, const char* what) const;
     void applyForce(Vec3 force, ForceMode mode);
     void applyTorque(Vec3 torque, ForceMode mode);
-    void syncIn();
+    void syncIn(PhysicsWorld& physics);
     void syncOut();
     PhysicsWorld& physics() const;
 
@@ -102,6 +103,8 @@ private:
     };
     Settings settings() const { return {mass, drag, angularDrag, useGravity, isKinematic, constraints}; }
     Settings applied_{};
+    enum class Filed : std::uint8_t { No, Simulated, Waiting };
+    Filed filed_ = Filed::No;  // which of the physics world's lists holds it
 };
 
 }  // namespace eng

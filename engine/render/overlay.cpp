@@ -1,7 +1,6 @@
 #include "engine/render/overlay.h"
 
-#include "engine/core/component.h"
-#include "engine/core/guard.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
@@ -15,7 +14,7 @@ void Overlay::begin(int w, int h) {
 
 void OverlayPass::render() {
     overlay_.begin(width_, height_);
-    world_.forEachLive([&](Component& c) { guard(&c, "onDrawOverlay", [&] { c.onDrawOverlay(overlay_); }); });
+    world_.drawOverlays(overlay_);
 }
 
 }  // namespace eng

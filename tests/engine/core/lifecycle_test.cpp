@@ -174,3 +174,44 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
     o.transform().setParent(nullptr);
     EXPECT_EQ(trace(), (Trace{"a.disable", "a.enable"}));
 }
+
+namespace {
+struct Enabler : eng::Component {
+    eng::Ref<Tracer> target;
+    void onStart() override {
+        trace().push_back("enabler.start");
+        target->setEnabled(true);
+    }
+};
+}  // namespace
+
+// Each pass visits only the components it concerns, yet sees a change made during it as
+// a walk of the whole world in creation order would: one enabled ahead of the walk starts
+// in the same pass, one enabled behind it waits for the next frame.
+TEST_F(Lifecycle, AComponentEnabledDuringThePassOfStartsStartsThenOnlyIfItComesLater) {
+    struct Case {
+        bool targetFirst;
+        Trace firstFrame, secondFrame;
+    };
+    const Case cases[] = {
+        {false, {"enabler.start", "t.enable", "t.start", "t.frame", "t.late"}, {"t.physics", "t.frame", "t.late"}},
+        {true, {"enabler.start", "t.enable"}, {"t.start", "t.frame", "t.late"}},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        trace().clear();
+        auto& o = world.object("O");
+        Tracer* target = nullptr;
+        if (c.targetFirst) target = &addTracer(o, "t", true);
+        auto& enabler = o.addComponent<Enabler>();
+        if (!c.targetFirst) target = &addTracer(o, "t", true);
+        target->setEnabled(false);
+        enabler.target = *target;
+        trace().clear();
+        world.frames(1);
+        EXPECT_EQ(trace(), c.firstFrame) << (c.targetFirst ? "target first" : "enabler first");
+        trace().clear();
+        world.frames(1);
+        EXPECT_EQ(trace(), c.secondFrame) << (c.targetFirst ? "target first" : "enabler first");
+    }
+}
