@@ -39,18 +39,20 @@ bench::FrameCosts crowdFrames(benchmark::State& state, int walkers) {
     return costs;
 }
 
-// The medians so far, for the figures of the cases that follow.
-double ours100 = 0, ours800 = 0;
+// Each repetition's median so far, for the figures of the cases that follow: they are
+// held against the median of those, not against whichever repetition came last.
+bench::FrameCosts ours100, ours800;
+double medianOf(const bench::FrameCosts& c) { return c.ms.empty() ? 0 : c.median(); }
 
-void crowd(benchmark::State& state, int walkers, double* median) {
+void crowd(benchmark::State& state, int walkers, bench::FrameCosts* medians) {
     for (auto _ : state) {
         bench::FrameCosts costs = crowdFrames(state, walkers);
         if (costs.ms.empty()) return;
-        if (median) *median = costs.median();
+        if (medians) medians->ms.push_back(costs.median());
         state.SetIterationTime(costs.median() / 1e3);
         if (walkers == 800) {
             state.counters["frame800_p95_ms"] = costs.p95();
-            state.counters["frame_growth_exponent"] = std::log(ours800 / ours100) / std::log(8.0);
+            state.counters["frame_growth_exponent"] = std::log(medianOf(ours800) / medianOf(ours100)) / std::log(8.0);
         }
     }
 }
@@ -64,7 +66,7 @@ void frame800_floor_ms(benchmark::State& state) {
     for (auto _ : state) {
         double floor = bench::runChase<bench::FloorChase>(800).median();
         state.SetIterationTime(floor / 1e3);
-        state.counters["frame800_over_floor"] = ours800 / floor;
+        state.counters["frame800_over_floor"] = medianOf(ours800) / floor;
     }
 }
 

@@ -59,9 +59,15 @@ void ClipBinding::bind(SceneObject& root, const Clip& clip) {
         if (!target) logWarn("anim: [" + clip.name + "] " + root.name + " has no child '" + track.path + "', track skipped");
         targets_.emplace_back(target);
     }
+    distinct_ = true;
+    for (std::size_t i = 0; i < targets_.size() && distinct_; ++i)
+        for (std::size_t j = i + 1; j < targets_.size() && distinct_; ++j)
+            distinct_ = !(targets_[i].get() && targets_[i] == targets_[j] && clip.tracks[i].property == clip.tracks[j].property);
 }
 
-PoseMixer::Channel& PoseMixer::channel(SceneObject& target, TrackProperty property) {
+PoseMixer::Channel& PoseMixer::channel(SceneObject& target, TrackProperty property, std::size_t hint) {
+    if (hint < channels_.size() && channels_[hint].target == &target && channels_[hint].property == property)
+        return channels_[hint];
     for (Channel& c : channels_)
         if (c.target == &target && c.property == property) return c;
     return channels_.emplace_back(Channel{&target, property, {}, {}});
@@ -70,11 +76,16 @@ PoseMixer::Channel& PoseMixer::channel(SceneObject& target, TrackProperty proper
 void PoseMixer::add(const ClipBinding& binding, float time, float weight) {
     if (weight <= 0) return;
     const Clip& clip = *binding.clip();
+    // The first clip of a frame with no track twice has nothing to look for.
+    const bool fresh = channels_.empty() && binding.distinct();
+    std::size_t driven = 0;
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         SceneObject* target = binding.target(i);
         if (!target) continue;
         const Track& track = clip.tracks[i];
-        Channel& c = channel(*target, track.property);
+        Channel& c =
+            fresh ? channels_.emplace_back(Channel{target, track.property, {}, {}}) : channel(*target, track.property, driven);
+        ++driven;
         if (track.property == TrackProperty::Active) {
             if (weight > c.activeWeight) c.active = track.curves[0].stepValue(time) > 0.5f, c.activeWeight = weight;
             continue;

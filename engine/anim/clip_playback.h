@@ -31,10 +31,13 @@ public:
     void bind(SceneObject& root, const Clip& clip);
     const Clip* clip() const { return clip_; }
     SceneObject* target(std::size_t track) const { return targets_[track].get(); }
+    // No two tracks drive the same property of the same object.
+    bool distinct() const { return distinct_; }
 
 private:
     const Clip* clip_ = nullptr;
     std::vector<Ref<SceneObject>> targets_;  // per track; null when the path is missing
+    bool distinct_ = false;
 };
 
 // Blends the poses of several weighted clips and writes them to their transforms.
@@ -54,7 +57,8 @@ private:
         float activeWeight = -1;  // the heaviest contributor decides the active flag
         bool active = true;
     };
-    Channel& channel(SceneObject& target, TrackProperty property);
+    // `hint`: where a clip laid out as the one mixed before keeps this channel.
+    Channel& channel(SceneObject& target, TrackProperty property, std::size_t hint);
 
     std::vector<Channel> channels_;
 };
