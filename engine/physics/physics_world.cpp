@@ -64,6 +64,22 @@ struct ClosestSweep : MaskedCallback<btCollisionWorld::ClosestConvexResultCallba
     }
 };
 
+// The first solid collider a probe at a point touches from inside.
+struct Holding : MaskedCallback<btCollisionWorld::ContactResultCallback> {
+    const btCollisionObject* probe = nullptr;
+    const btCollisionObject* object = nullptr;
+    int child = 0;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        const bool aIsProbe = a->getCollisionObject() == probe;
+        const btCollisionObject* other = aIsProbe ? b->getCollisionObject() : a->getCollisionObject();
+        if (object || point.getDistance() > 0 || isTrigger(*other)) return 0;
+        object = other;
+        child = other->getCollisionShape()->isCompound() ? std::max(aIsProbe ? indexB : indexA, 0) : 0;
+        return 0;
+    }
+};
+
 // Only objects of the mask's layers are kept, so a crowd of others costs no list.
 struct BoundsQuery : btBroadphaseAabbCallback {
     std::uint32_t mask = ~0u;
@@ -368,6 +384,23 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
                    fromBt(callback.m_hitNormalWorld).normalized(), callback.m_closestHitFraction * length, hit);
 }
 
+bool PhysicsWorld::raycastFromWithin(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                                     LayerMask mask) const {
+    Vec3 dir = direction.normalized();
+    if (origin.finite() && direction.finite() && dir.sqrLength() > 0 && maxDistance > 0) {
+        btSphereShape point(1e-3f);
+        btCollisionObject probe;
+        probe.setCollisionShape(&point);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(origin)));
+        Holding holding;
+        holding.mask = mask.value;
+        holding.probe = &probe;
+        bullet_->contactTest(&probe, holding);
+        if (holding.object) return fillHit(*holding.object, holding.child, origin, -dir, 0, hit);
+    }
+    return raycast(origin, direction, hit, maxDistance, mask);
+}
+
 bool PhysicsWorld::linecast(Vec3 from, Vec3 to, RaycastHit& hit, LayerMask mask) const {
     return raycast(from, to - from, hit, distance(from, to), mask);
 }
@@ -435,6 +468,10 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
     RaycastHit ignored;
     return PhysicsWorld::current().raycast(origin, direction, ignored, maxDistance, mask);
+}
+
+bool Physics::raycastFromWithin(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
+    return PhysicsWorld::current().raycastFromWithin(origin, direction, hit, maxDistance, mask);
 }
 
 bool Physics::linecast(Vec3 from, Vec3 to, RaycastHit& hit, LayerMask mask) {

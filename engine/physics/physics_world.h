@@ -40,6 +40,10 @@ public:
     bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                  LayerMask mask = LayerMask::all()) const;
     bool linecast(Vec3 from, Vec3 to, RaycastHit& hit, LayerMask mask = LayerMask::all()) const;
+    // As raycast, but a solid collider that holds the origin is met at once, at distance 0
+    // (a ray does not see a shape it starts inside): a shot from a muzzle pressed into a body.
+    bool raycastFromWithin(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                           LayerMask mask = LayerMask::all()) const;
     // Every collider whose bounds reach into the sphere, in no particular order.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, LayerMask mask = LayerMask::all()) const;
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
@@ -94,6 +98,8 @@ struct Physics {
     static bool raycast(Vec3 origin, Vec3 direction, float maxDistance = PhysicsWorld::kInfinity,
                         LayerMask mask = LayerMask::all());
     static bool linecast(Vec3 from, Vec3 to, RaycastHit& hit, LayerMask mask = LayerMask::all());
+    static bool raycastFromWithin(Vec3 origin, Vec3 direction, RaycastHit& hit,
+                                  float maxDistance = PhysicsWorld::kInfinity, LayerMask mask = LayerMask::all());
     static std::vector<Collider*> overlapSphere(Vec3 centre, float radius, LayerMask mask = LayerMask::all());
     static bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
                            float maxDistance = PhysicsWorld::kInfinity, LayerMask mask = LayerMask::all());

@@ -65,7 +65,7 @@ bool raycastfire::castSpread(float spread, float length, eng::RaycastHit& hit) c
     float a = random.range(-spread, spread);
     float b = random.range(-spread, spread);
     eng::Vec3 direction = t.forward() + t.up() * a + t.right() * b;
-    return eng::Physics::raycast(t.position(), direction, hit, length, mask);
+    return eng::Physics::raycastFromWithin(t.position(), direction, hit, length, mask);
 }
 
 void raycastfire::firebullet() {

@@ -88,11 +88,13 @@ Enemy_Health* enemyHit(const eng::RaycastHit& hit) {
     return isLivingEnemy(h) ? h : nullptr;
 }
 
-// The first thing a ray meets past the player's own body, which holds the eye.
+// The first thing a ray meets past the player's own body, which holds the eye; a body
+// pressed into the player's face is met at once, as the player's shots meet it.
 bool firstHitPastPlayer(eng::Vec3 from, eng::Vec3 direction, float range, const eng::Transform& player, eng::RaycastHit& hit) {
     direction = direction.normalized();
+    const eng::LayerMask pastPlayer{~eng::LayerMask::of(player.object().layer).value};
     for (int tries = 0; tries < 3 && range > 0; ++tries) {
-        if (!eng::Physics::raycast(from, direction, hit, range)) return false;
+        if (!eng::Physics::raycastFromWithin(from, direction, hit, range, pastPlayer)) return false;
         if (!hit.transform->isChildOf(player)) return true;
         const float step = hit.distance + 0.05f;
         from = from + direction * step;

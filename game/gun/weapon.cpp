@@ -98,7 +98,7 @@ void Weapon::fire() {
     eng::Vec3 from = cam->screenToWorldPoint({static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2), 0});
     eng::Vec3 ahead = cam->screenToWorldPoint({static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2), 1});
     eng::RaycastHit shot;
-    if (eng::Physics::raycast(from, ahead - from, shot, kShotReach, shotMask())) {
+    if (eng::Physics::raycastFromWithin(from, ahead - from, shot, kShotReach, shotMask())) {
         const std::string& detect = GameManager_References::_Detect;
         if (!detect.empty() && shot.transform->object().tag == detect) {
             // The enemy may be gone by the time its blood is placed.

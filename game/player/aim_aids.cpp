@@ -20,7 +20,8 @@ const Enemy_Health* enemyInCrosshair() {
     if (!gun || !gun->isActiveAndEnabled()) return nullptr;
     eng::RaycastHit hit;
     const eng::Transform& barrel = gun->transform();
-    if (!eng::Physics::raycast(barrel.position(), barrel.forward(), hit, gun->range, gun->mask)) return nullptr;
+    if (!eng::Physics::raycastFromWithin(barrel.position(), barrel.forward(), hit, gun->range, gun->mask))
+        return nullptr;
     const auto* part = hit.transform->object().getComponent<Enemy_TakeDamage>();
     const Enemy_Health* health = part && part->EnemyMaster ? part->EnemyMaster->getComponent<Enemy_Health>() : nullptr;
     return health && !health->dead ? health : nullptr;

@@ -181,3 +181,33 @@ TEST(EnemyTemplates, ShotsAtAWalkersHeadArmAndLegLandOnItsBodyUntilItFalls) {
     EXPECT_EQ(&hit.transform->object(), &torso) << "the fallen bones are solid to shots";
     for (const auto& line : t.log().lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << eng::Log::format(line);
 }
+
+// A fat zombie pressed into the player's face stands with the player's eye inside its
+// body: the player's shot still meets it, at once, however deep the eye sits.
+TEST(EnemyTemplates, AShotFromAnEyeInsideAnEnemysBodyMeetsThatEnemy) {
+    const eng::LayerMask weapons{4294954971u};  // the player's guns: past the player's own capsule
+    struct Case {
+        float gap;  // from the eye to the zombie's middle; its body is 0.42 round
+        bool inside;
+    };
+    for (Case c : {Case{0.6f, false}, Case{0.3f, true}, Case{0.0f, true}}) {
+        SCOPED_TRACE(c.gap);
+        TestWorld t;
+        std::vector<std::string> errors;
+        auto scene = eng::readScene(levelWith("zombiefat", 8), "level.json", errors);
+        ASSERT_TRUE(scene);
+        t.world().addScene(std::move(scene));
+        eng::SceneObject& fat = *t.world().find("/Level/zombiefat");
+        t.frames(1);
+        fat.transform().setPosition({0, 0, c.gap});
+        t.frames(1);
+        eng::RaycastHit hit;
+        ASSERT_TRUE(eng::Physics::raycastFromWithin({0, 1.4f, 0}, {0, 0, 1}, hit, 50, weapons));
+        EXPECT_EQ(&hit.transform->object(), &fat);
+        if (c.inside) EXPECT_EQ(hit.distance, 0);
+        else EXPECT_GT(hit.distance, 0);
+        EXPECT_EQ(eng::Physics::raycast({0, 1.4f, 0}, {0, 0, 1}, hit, 50, weapons) && &hit.transform->object() == &fat,
+                  !c.inside)
+            << "a plain ray still sees no shape it starts inside";
+    }
+}

@@ -154,6 +154,18 @@ TEST_F(Strikes, LayersOutsideTheMaskAreShotThrough) {
     EXPECT_EQ(stuckTo(behind), std::vector<std::string>{"impactconcrete(Clone)"});
 }
 
+TEST_F(Strikes, AMuzzlePressedIntoABodyHitsThatBodyAndNotTheWallBehind) {
+    eng::SceneObject& zombie = enemy({0, 0, 0.2f}, "Detect");
+    eng::SceneObject& behind = wall(5, "concrete");
+    eng::SceneObject& zone = t.object("Zone");
+    zone.addComponent<eng::SphereCollider>().isTrigger = true;
+    settle();
+    gun.fire();
+    EXPECT_EQ(zombie.getComponent<HitLog>()->enemyDamage, std::vector<int>{30});
+    EXPECT_TRUE(stuckTo(behind).empty());
+    EXPECT_TRUE(stuckTo(zone).empty()) << "a trigger round the muzzle is no body";
+}
+
 TEST_F(Strikes, DamageTravelsUpToTheParentsOfWhatWasHit) {
     eng::SceneObject& crate = t.object("Crate");
     auto& log = crate.addComponent<HitLog>();
