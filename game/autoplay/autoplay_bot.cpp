@@ -17,6 +17,7 @@
 #include "engine/ui/ui_taps.h"
 #include "game/ads/ammo_rewards.h"
 #include "game/arsenal/pickups.h"
+#include "game/arsenal/raycastfire.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_health.h"
@@ -88,13 +89,15 @@ Enemy_Health* enemyHit(const eng::RaycastHit& hit) {
     return isLivingEnemy(h) ? h : nullptr;
 }
 
-// The first thing a ray meets past the player's own body, which holds the eye; a body
-// pressed into the player's face is met at once, as the player's shots meet it.
+// The first thing a ray meets past the player's own body, which holds the eye, as the
+// player's shots see the level: through what they pass, and a body pressed into the
+// player's face met at once.
 bool firstHitPastPlayer(eng::Vec3 from, eng::Vec3 direction, float range, const eng::Transform& player, eng::RaycastHit& hit) {
     direction = direction.normalized();
-    const eng::LayerMask pastPlayer{~eng::LayerMask::of(player.object().layer).value};
+    const raycastfire* gun = player.object().getComponentInChildren<raycastfire>();
+    const eng::LayerMask seen = gun ? gun->mask : eng::LayerMask{~eng::LayerMask::of(player.object().layer).value};
     for (int tries = 0; tries < 3 && range > 0; ++tries) {
-        if (!eng::Physics::raycastFromWithin(from, direction, hit, range, pastPlayer)) return false;
+        if (!eng::Physics::raycastFromWithin(from, direction, hit, range, seen)) return false;
         if (!hit.transform->isChildOf(player)) return true;
         const float step = hit.distance + 0.05f;
         from = from + direction * step;

@@ -15,11 +15,13 @@
 #include "engine/content/paths.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/touch_controls.h"
 #include "game/arsenal/firearm.h"
+#include "game/arsenal/raycastfire.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/enemies/enemy_health.h"
 #include "game/player/playercontroller.h"
@@ -101,6 +103,16 @@ TEST_P(EveryLevel, RunsWithEveryTemplateCopiedIntoItWithoutAnErrorLine) {
     }
     t.run(4);
     t.expectNoErrorLines();
+
+    // A trigger is an invisible volume: a shot that stopped on it would never reach the
+    // zombie standing in a doorway or on a pickup.
+    const raycastfire* gun = playercontroller::instance->object().getComponentInChildren<raycastfire>();
+    ASSERT_NE(gun, nullptr);
+    for (const eng::Collider* c : eng::enabledInScenes<eng::Collider>(t.world())) {
+        if (!c->isTrigger) continue;
+        EXPECT_FALSE(gun->mask.contains(c->object().layer))
+            << c->object().name << " on layer " << c->object().layer << " stops the player's shots";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::Values(1, 2, 3),
