@@ -285,7 +285,12 @@ void AutoplayBot::play(eng::InputState& state, playercontroller& player) {
     walking_ = false;
 
     std::vector<Sighting> seen = sightEnemies(view, player.transform());
-    auto visible = std::find_if(seen.begin(), seen.end(), [](const Sighting& s) { return s.visible; });
+    // The one being fought stays the target while it is in sight: switching between two at
+    // arm's length each frame, the aim would settle on neither.
+    auto visible = std::find_if(seen.begin(), seen.end(), [&](const Sighting& s) {
+        return s.visible && s.enemy == lastTarget_.get() && s.distance < kBackOff;
+    });
+    if (visible == seen.end()) visible = std::find_if(seen.begin(), seen.end(), [](const Sighting& s) { return s.visible; });
     // One seen a moment ago is still fought: a step that hides it behind a corner would
     // otherwise turn the bot to another, and the step back show it again, for good.
     const double now = eng::Time::time();
@@ -304,7 +309,9 @@ void AutoplayBot::play(eng::InputState& state, playercontroller& player) {
         else if (!goForTarget(state, player, view)) state.axes["Mouse X"] = kScanTurn;
     }
     manageWeapon(state, player, seen);
-    jumpWhenStuck(state, player);
+    // Held by a crowd at arm's length is not stuck on a ledge: a jump would only lift the
+    // aim over their heads.
+    if (visible == seen.end() || visible->distance > kBackOff) jumpWhenStuck(state, player);
     lastYaw_ = view.yaw;
     lastPitch_ = view.pitch;
 }
