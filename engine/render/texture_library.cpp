@@ -47,6 +47,84 @@ Pixels checker(std::uint8_t light, std::uint8_t dark) {
     return p;
 }
 
+// Grey materials, tinted by the renderer's colour: each pixel's tone from `tone`.
+Pixels material(int size, const Shade& tone) {
+    Pixels p{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const auto c =
+                static_cast<std::uint8_t>(std::lround(std::clamp(tone((x + 0.5f) / size, (y + 0.5f) / size), 0.f, 1.f) * 255));
+            std::uint8_t* px = &p.rgba[static_cast<std::size_t>((y * size + x) * 4)];
+            px[0] = px[1] = px[2] = c;
+            px[3] = 255;
+        }
+    return p;
+}
+
+float hash(int x, int y, unsigned seed) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.f;
+}
+
+// Smooth value noise on a lattice of `cells` a side that wraps, so a texture made of it tiles.
+float noise(float u, float v, int cells, unsigned seed) {
+    const float x = u * cells, y = v * cells;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - x0, fy = y - y0;
+    fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
+    auto at = [&](int i, int j) { return hash((i % cells + cells) % cells, (j % cells + cells) % cells, seed); };
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+// Four octaves from blotches to grit, 0..1.
+float fractal(float u, float v, unsigned seed) {
+    return (8 * noise(u, v, 4, seed) + 4 * noise(u, v, 8, seed + 1) + 2 * noise(u, v, 16, seed + 2) + noise(u, v, 32, seed + 3)) /
+           15;
+}
+
+// A cast slab: stains and grit, dark specks of aggregate, a joint along two edges.
+float concrete(float u, float v) {
+    float t = 0.62f + 0.45f * (fractal(u, v, 11) - 0.5f) + 0.08f * (noise(u, v, 64, 12) - 0.5f);
+    if (noise(u, v, 48, 13) > 0.8f) t -= 0.12f;
+    if (u < 0.012f || v < 0.012f) t *= 0.55f;
+    return t;
+}
+
+// Boards along u, each its own tone, with grain, gaps between them and staggered ends.
+float planks(float u, float v, int boards) {
+    const int board = static_cast<int>(v * boards);
+    const float across = v * boards - board;
+    float t = 0.6f + 0.22f * (hash(board, 0, 21) - 0.5f);
+    const float grain = std::sin((across * 5 + 1.8f * noise(u, v, 8, 22 + board)) * 6.2832f);
+    t *= 0.86f + 0.1f * grain + 0.12f * (noise(u, v, 32, 23) - 0.5f);
+    if (across < 0.05f || across > 0.95f) t *= 0.35f;
+    if (std::fmod(u + hash(board, 1, 24), 1.f) < 0.012f) t *= 0.4f;
+    return t;
+}
+
+// Boards in a frame of battens, as a shipping crate is nailed together.
+float crate(float u, float v) {
+    constexpr float kBatten = 0.11f;
+    const float fromEdge = std::min({u, v, 1 - u, 1 - v});
+    if (fromEdge > kBatten) return planks(u, v, 5) * 0.92f;
+    float t = 0.72f + 0.12f * (noise(u, v, 16, 31) - 0.5f) + 0.06f * std::sin(noise(u, v, 8, 32) * 18);
+    if (fromEdge > kBatten - 0.015f || fromEdge < 0.012f) t *= 0.45f;
+    return t;
+}
+
+// Corrugated sheet under a coat of paint worn through to the metal in patches.
+float paintedMetal(float u, float v) {
+    const float rib = 0.5f + 0.5f * std::cos(u * 10 * 6.2832f);
+    float t = 0.66f + 0.2f * rib + 0.06f * (fractal(u, v, 41) - 0.5f);
+    const float wear = fractal(u, v, 42);
+    if (wear > 0.64f) t *= 0.55f + 0.2f * noise(u, v, 64, 43);
+    if (v < 0.008f) t *= 0.6f;
+    return t;
+}
+
 // An upward arrow head: inside when below both slanted edges and above the notch.
 float arrow(float u, float v) {
     float x = std::fabs(u - 0.5f), y = v;  // y grows downward
@@ -86,6 +164,10 @@ Pixels build(std::string_view name) {
     if (name == TextureLibrary::kMissing) return solid(255, 0, 255);
     if (name == "checker") return checker(200, 120);
     if (name == "grass") return checker(110, 90);
+    if (name == "concrete") return material(128, concrete);
+    if (name == "planks") return material(128, [](float u, float v) { return planks(u, v, 4); });
+    if (name == "crate") return material(128, crate);
+    if (name == "painted_metal") return material(128, paintedMetal);
     if (name == "circle") return generate(64, 255, 255, 255, [](float u, float v) { return edge(radius(u, v) - 0.48f); });
     if (name == "ring")
         return generate(64, 255, 255, 255, [](float u, float v) { return edge(std::fabs(radius(u, v) - 0.44f) - 0.04f); });

@@ -14,6 +14,8 @@ namespace {
 
 class TreeCopy : public CloneMap {
 public:
+    explicit TreeCopy(std::function<bool(const Component&)> keep = nullptr) : keep_(std::move(keep)) {}
+
     std::unique_ptr<SceneObject> copy(const SceneObject& original) {
         auto root = copyObjects(original);
         // Fields go last: by then every object a reference may point at has its copy.
@@ -40,7 +42,7 @@ private:
         copies_[&from] = to.get();
         copies_[&from.transform()] = &t;
         for (const auto& c : from.components()) {
-            if (c.get() == &from.transform()) continue;
+            if (c.get() == &from.transform() || (keep_ && !keep_(*c))) continue;
             Component& copy = to->adopt(c->type().create(), c->type());
             copy.setEnabled(c->enabled());
             copies_[c.get()] = &copy;
@@ -51,6 +53,7 @@ private:
         return to;
     }
 
+    std::function<bool(const Component&)> keep_;
     std::unordered_map<const Object*, Object*> copies_;
     std::vector<std::pair<const Component*, Component*>> components_;
 };
@@ -66,6 +69,10 @@ SceneObject& attachClone(std::unique_ptr<SceneObject> copy, Transform* parent) {
 }  // namespace
 
 std::unique_ptr<SceneObject> copyTree(const SceneObject& original) { return TreeCopy().copy(original); }
+
+std::unique_ptr<SceneObject> copyTree(const SceneObject& original, const std::function<bool(const Component&)>& keep) {
+    return TreeCopy(keep).copy(original);
+}
 
 SceneObject& instantiate(const SceneObject& original, Transform* parent) { return attachClone(copyTree(original), parent); }
 

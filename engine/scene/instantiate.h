@@ -1,5 +1,6 @@
 #pragma once
 // Copies of object trees: from a template's prototype or from any object, live or not.
+#include <functional>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -12,6 +13,8 @@ namespace eng {
 // local transform, components with their enabled flag and described fields. References
 // into the copied tree point at the copies; references out of it stay as they were.
 std::unique_ptr<SceneObject> copyTree(const SceneObject& original);
+// The same with only the components `keep` accepts: a level's looks without its play.
+std::unique_ptr<SceneObject> copyTree(const SceneObject& original, const std::function<bool(const Component&)>& keep);
 
 // A copy named "<name>(Clone)" under `parent`, or a root of the active scene; its
 // hooks run at once, the original's do not.

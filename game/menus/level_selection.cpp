@@ -34,6 +34,8 @@ void LevelSelection::onStart() {
     auto open = static_cast<std::size_t>(prefs.LevelUnlock());
     for (std::size_t j = 0; j < levels.size(); ++j) {
         eng::ui::Button& button = *levels[j];
+        if (eng::SceneObject* mark = button.object().find("lastPlayed"))
+            mark->setActive(static_cast<int>(j) + 1 == prefs.LastPlayed());
         if (j < open) {
             button.setEnabled(true);
             lockOf(button).setActive(false);

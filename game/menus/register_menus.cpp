@@ -7,9 +7,10 @@
 #include "game/menus/level_selection.h"
 #include "game/menus/loading_scene.h"
 #include "game/menus/main_menu_ui.h"
+#include "game/menus/menu_backdrop.h"
 #include "game/menus/my_references.h"
-#include "game/menus/player_touch_layout.h"
 #include "game/menus/option_controls.h"
+#include "game/menus/player_touch_layout.h"
 #include "game/menus/purchase_weapon.h"
 #include "game/menus/settings_page.h"
 #include "game/menus/shop_states.h"
@@ -37,6 +38,7 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<OptionSlider>("OptionSlider");
     registry.add<OptionChoice>("OptionChoice");
     registry.add<SettingsPage>("SettingsPage");
+    registry.add<MenuBackdrop>("MenuBackdrop");
     registry.addReset([] {
         MainMenuUI::instance = {};
         PurchaseWeapon::instance = {};

@@ -23,8 +23,9 @@ bool made(const std::string& texture) {
 }
 
 void gather(const eng::SceneObject& object, const glm::mat4& toModel, const std::vector<std::string>& leaveOut,
-            std::vector<eng::StillPart>& parts) {
-    if (!object.activeSelf() || std::count(leaveOut.begin(), leaveOut.end(), object.name)) return;
+            std::vector<eng::StillPart>& parts, bool root = false) {
+    // A root stored switched off is still pictured: a level waits so for its manager.
+    if ((!root && !object.activeSelf()) || std::count(leaveOut.begin(), leaveOut.end(), object.name)) return;
     if (auto* r = object.getComponent<eng::MeshRenderer>(); r && r->enabled() && !r->transparent)
         parts.push_back({&eng::MeshLibrary::get(r->mesh.name), toModel * eng::worldMatrix(object.transform()), r->color});
     for (std::size_t i = 0; i < object.transform().childCount(); ++i)
@@ -37,7 +38,7 @@ std::vector<eng::StillPart> modelParts(const eng::SceneObject& prototype, const 
     const eng::Transform* model = prototype.transform().find("Model");
     const eng::SceneObject& root = model ? model->object() : prototype;
     std::vector<eng::StillPart> parts;
-    gather(root, glm::inverse(eng::worldMatrix(root.transform())), leaveOut, parts);
+    gather(root, glm::inverse(eng::worldMatrix(root.transform())), leaveOut, parts, true);
     return parts;
 }
 

@@ -20,6 +20,7 @@ void LevelManager::onStart() {
         curLevel = 1;
         prefs.Level(curLevel);
     }
+    prefs.LastPlayed(curLevel);
     auto index = static_cast<std::size_t>(curLevel - 1);
     if (Player && respawnPlayer) {
         const eng::Transform& spawn = playerSpawns.at(index)->transform();

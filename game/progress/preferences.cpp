@@ -34,6 +34,7 @@ void Preferences::Load() {
     const eng::StoredSettings& s = store();
     _level = s.getInt("level", 1);
     _levelUnlock = s.getInt("levelUnlock", 1);
+    _lastPlayed = s.getInt("lastPlayed", 0);
     _score = s.getInt("score", 0);
     _control = s.getInt("control", 1);
     _SwordSelected = s.getInt("swordSelected", 1);
@@ -55,6 +56,7 @@ void Preferences::Save() {
     s.setInt("firstreward", _firstreward);
     s.setInt("level", _level);
     s.setInt("levelUnlock", _levelUnlock);
+    s.setInt("lastPlayed", _lastPlayed);
     s.setInt("score", _score);
     s.setInt("control", _control);
     s.setInt("swordSelected", _SwordSelected);

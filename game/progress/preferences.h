@@ -17,6 +17,9 @@ public:
     void FirstReward(int v) { set(_firstreward, v); }
     int LevelUnlock() const { return _levelUnlock; }
     void LevelUnlock(int v) { set(_levelUnlock, v); }
+    // The level last started, 0 before any: "level" alone cannot tell, every save writes it.
+    int LastPlayed() const { return _lastPlayed; }
+    void LastPlayed(int v) { set(_lastPlayed, v); }
     int Score() const { return _score; }
     void Score(int v) { set(_score, v); }
     int SwordSelected() const { return _SwordSelected; }
@@ -76,6 +79,7 @@ private:
     int _level = 1;
     int _firstreward = 0;
     int _levelUnlock = 1;
+    int _lastPlayed = 0;
     int _score = 0;
     int _SwordSelected = 1;
     int _Sword1Unlock = 0;

@@ -50,6 +50,18 @@ TEST_F(SceneClones, CopyObjectsComponentsAndFields) {
     EXPECT_FALSE(scope->activeSelf());
 }
 
+TEST_F(SceneClones, CopyOnlyTheComponentsAskedForAndEveryObject) {
+    auto copy = eng::copyTree(rifle(), [](const eng::Component& c) { return dynamic_cast<const Gauge*>(&c) != nullptr; });
+    ASSERT_TRUE(copy->getComponent<Gauge>());
+    EXPECT_FLOAT_EQ(copy->getComponent<Gauge>()->level, 2);
+    EXPECT_FALSE(copy->getComponent<Link>());
+    EXPECT_FALSE(copy->getComponent<testing_support::Tracer>());
+    eng::SceneObject* muzzle = copy->find("Muzzle");
+    ASSERT_TRUE(muzzle && copy->find("Scope"));
+    EXPECT_FALSE(muzzle->getComponent<testing_support::Tracer>());
+    EXPECT_EQ(muzzle->transform().localPosition(), (eng::Vec3{0, 0, 2}));
+}
+
 TEST_F(SceneClones, PointReferencesInsideTheCopyAtTheCopyAndKeepOutsideOnes) {
     eng::SceneObject& copy = eng::instantiate(rifle());
     Link* link = copy.getComponent<Link>();

@@ -1,6 +1,16 @@
 #include "menu_test.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture_library.h"
 #include "engine/store/settings_service.h"
 #include "engine/ui/image.h"
 #include "game/menus/level_selection.h"
@@ -75,6 +85,60 @@ TEST_F(MenuTest, TheLevelGridOpensTheUnlockedLevelsAndLocksTheRest) {
             }
         }
     }
+}
+
+TEST_F(MenuTest, TheLevelGridMarksOnlyTheLevelLastPlayed) {
+    for (int last : {0, 1, 3}) {
+        SCOPED_TRACE(last);
+        prefs.LevelUnlock(3);
+        prefs.LastPlayed(last);
+        ASSERT_TRUE(eng::Scenes::loadNow("MainMenu"));
+        t.frames(1);
+        for (int level = 1; level <= 3; ++level)
+            EXPECT_EQ(at("/Canvas/panelLevel/Grid/Level" + std::to_string(level) + "/lastPlayed").activeSelf(), level == last)
+                << level;
+    }
+}
+
+// Behind the menu: the street of level 1, its looks without its play, seen from a
+// camera that drifts; and a picture of each level on its tile.
+TEST_F(MenuTest, TheMenuDriftsOverTheFirstLevelAndPicturesEachLevel) {
+    loadMenu();
+    const eng::Scene& scene = *t.world().activeScene();
+    std::size_t meshes = 0, lights = 0, play = 0;
+    for (const auto& root : scene.roots()) {
+        meshes += root->getComponentsInChildren<eng::MeshRenderer>().size();
+        lights += root->getComponentsInChildren<eng::Light>().size();
+        play += root->getComponentsInChildren<eng::NavMeshSurface>(true).size() +
+                root->getComponentsInChildren<eng::Collider>(true).size();
+    }
+    EXPECT_GT(meshes, 100u);
+    EXPECT_GT(lights, 1u);
+    EXPECT_EQ(play, 0u);
+    const eng::Camera* camera = eng::Camera::main();
+    ASSERT_TRUE(camera);
+    const eng::Vec3 before = camera->transform().position();
+    t.frames(50);
+    EXPECT_GT((camera->transform().position() - before).length(), 0.01f);
+
+    // The pictures are drawn on workers: wait for them as a player would, a frame at a time.
+    auto made = [](int level) {
+        return eng::TextureLibrary::instance().get("picture:levels/level" + std::to_string(level)).width > 1;
+    };
+    for (int i = 0; i < 1000 && !(made(1) && made(2) && made(3)); ++i) {
+        t.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::vector<const eng::Pixels*> pictures;
+    for (int level = 1; level <= 3; ++level) {
+        const std::string sprite =
+            at("/Canvas/panelLevel/Grid/Level" + std::to_string(level) + "/Picture").getComponent<eng::ui::Image>()->sprite;
+        EXPECT_EQ(sprite, "picture:levels/level" + std::to_string(level));
+        pictures.push_back(&eng::TextureLibrary::instance().get(sprite));
+        EXPECT_GT(pictures.back()->width, 100) << level;
+    }
+    EXPECT_NE(pictures[0]->rgba, pictures[1]->rgba);
+    EXPECT_NE(pictures[1]->rgba, pictures[2]->rgba);
 }
 
 TEST_F(MenuTest, ASavedLevelUnlockBelowOneStillOpensLevelOneWithOneWarning) {

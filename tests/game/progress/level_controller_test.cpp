@@ -50,6 +50,7 @@ TEST_F(LevelFlow, StartsTheSavedLevelWithThePlayerOnItsSpawn) {
     EXPECT_NEAR(player.transform().position().z, 20, 1e-4f);
     EXPECT_NEAR(player.transform().eulerAngles().y, 90, 1e-3f);
     EXPECT_EQ(LevelManager::instance.get(), &starter);
+    EXPECT_EQ(level.prefs.LastPlayed(), 2);
 }
 
 TEST(LevelStart, ASavedLevelThatDoesNotExistStartsLevelOneWithOneWarning) {
@@ -61,6 +62,7 @@ TEST(LevelStart, ASavedLevelThatDoesNotExistStartsLevelOneWithOneWarning) {
         EXPECT_EQ(level.starter->curLevel, 1);
         EXPECT_TRUE(level.starter->Levels[0]->activeSelf());
         EXPECT_EQ(level.prefs.Level(), 1) << "the record is mended too";
+        EXPECT_EQ(level.prefs.LastPlayed(), 1);
         EXPECT_EQ(t.log().count(eng::LogLevel::Warn), 1u);
         EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
     }

@@ -11,9 +11,9 @@ using testing_support::TestWorld;
 
 namespace {
 
-const char* const kKeys[] = {"firstreward",   "level",        "levelUnlock",  "score",     "control",
-                             "swordSelected", "sword1Unlock", "sword2Unlock", "totalammo", "bomb",
-                             "equipweaponId", "reloadcoil",   "bulletbox",    "cash",      "ads"};
+const char* const kKeys[] = {"firstreward",  "level",        "levelUnlock", "score",     "control",       "swordSelected",
+                             "sword1Unlock", "sword2Unlock", "totalammo",   "bomb",      "equipweaponId", "reloadcoil",
+                             "bulletbox",    "cash",         "ads",         "lastPlayed"};
 
 void expectEveryKeyStored(const eng::StoredSettings& s) {
     for (const char* key : kKeys) EXPECT_TRUE(s.hasKey(key)) << key;
@@ -27,6 +27,7 @@ TEST(SavedProgress, StartsFromTheDefaultsOnEmptySettings) {
     Preferences& p = Preferences::Instance();
     EXPECT_EQ(p.Level(), 1);
     EXPECT_EQ(p.LevelUnlock(), 1);
+    EXPECT_EQ(p.LastPlayed(), 0);  // nothing played yet, though "level" reads 1
     EXPECT_EQ(p.Control(), 1);
     EXPECT_EQ(p.SwordSelected(), 1);
     EXPECT_EQ(p.EquipWeaponId(), "weapon0");
@@ -52,12 +53,14 @@ TEST(SavedProgress, IsReadBackByANewProcessFromTheFile) {
         Preferences::Instance().Cash(-40);  // no bounds: a paid refill can go below zero
         Preferences::Instance().EquipWeaponId("weapon16");
         Preferences::Instance().Weapon(16, 1);
+        Preferences::Instance().LastPlayed(2);
     }
     TestWorld t;
     t.world().service<eng::Settings>().open(dir.path());
     EXPECT_EQ(Preferences::Instance().Cash(), -40);
     EXPECT_EQ(Preferences::Instance().EquipWeaponId(), "weapon16");
     EXPECT_EQ(Preferences::Instance().Weapon(16), 1);
+    EXPECT_EQ(Preferences::Instance().LastPlayed(), 2);
 }
 
 TEST(SavedProgress, ResetClearsEveryKeyAndReturnsToTheDefaults) {
