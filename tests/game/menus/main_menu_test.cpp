@@ -123,7 +123,7 @@ TEST_F(MenuTest, TheMenuDriftsOverTheFirstLevelAndPicturesEachLevel) {
 
     // The pictures are drawn on workers: wait for them as a player would, a frame at a time.
     auto made = [](int level) {
-        return eng::TextureLibrary::instance().get("picture:levels/level" + std::to_string(level)).width > 1;
+        return eng::TextureLibrary::current().get("picture:levels/level" + std::to_string(level)).width > 1;
     };
     for (int i = 0; i < 1000 && !(made(1) && made(2) && made(3)); ++i) {
         t.frames(1);
@@ -134,7 +134,7 @@ TEST_F(MenuTest, TheMenuDriftsOverTheFirstLevelAndPicturesEachLevel) {
         const std::string sprite =
             at("/Canvas/panelLevel/Grid/Level" + std::to_string(level) + "/Picture").getComponent<eng::ui::Image>()->sprite;
         EXPECT_EQ(sprite, "picture:levels/level" + std::to_string(level));
-        pictures.push_back(&eng::TextureLibrary::instance().get(sprite));
+        pictures.push_back(&eng::TextureLibrary::current().get(sprite));
         EXPECT_GT(pictures.back()->width, 100) << level;
     }
     EXPECT_NE(pictures[0]->rgba, pictures[1]->rgba);
