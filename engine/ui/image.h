@@ -34,6 +34,7 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool raycastTarget = true;
+    bool preserveAspect = false;  // a Simple image: the sprite's own shape, as large as fits, centred
 
     // Clamped on read as well, since scene files write the field directly.
     float fillAmount() const { return clamp01(fillAmount_); }
@@ -46,7 +47,8 @@ public:
             .field("fillMethod", &Image::fillMethod)
             .field("fillOrigin", &Image::fillOrigin)
             .field("fillAmount", &Image::fillAmount_)
-            .field("raycastTarget", &Image::raycastTarget);
+            .field("raycastTarget", &Image::raycastTarget)
+            .field("preserveAspect", &Image::preserveAspect);
     }
 
 private:

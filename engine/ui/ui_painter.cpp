@@ -39,6 +39,20 @@ Vec2 uvAt(const UiElement& e, Vec2 local) {
 
 Patch whole(const UiElement& e) { return {e.min, e.max, {0, 0}, {1, 1}}; }
 
+// The largest centred part of the element with the texture's proportions.
+Patch fitted(const UiElement& e, const std::string& texture) {
+    const Pixels& px = TextureLibrary::current().get(texture);
+    Patch p = whole(e);
+    const Vec2 size = e.max - e.min;
+    if (px.width <= 0 || px.height <= 0 || size.x <= 0 || size.y <= 0) return p;
+    const float aspect = static_cast<float>(px.width) / static_cast<float>(px.height);
+    const Vec2 fit = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+    const Vec2 middle = (e.min + e.max) * 0.5f;
+    p.min = middle - fit * 0.5f;
+    p.max = middle + fit * 0.5f;
+    return p;
+}
+
 void drawSliced(const UiElement& e, const std::string& texture, Color color, DrawList& out) {
     const Pixels& px = TextureLibrary::current().get(texture);
     Vec2 size = e.max - e.min;
@@ -108,7 +122,7 @@ void drawImage(const UiElement& e, const Image& image, DrawList& out) {
     if (const auto* button = e.object->getComponent<Button>()) color = color * button->tint();
     const std::string texture = image.sprite.empty() ? "white" : image.sprite;
     switch (image.type) {
-        case ImageType::Simple: return drawPatch(e, texture, whole(e), color, out);
+        case ImageType::Simple: return drawPatch(e, texture, image.preserveAspect ? fitted(e, texture) : whole(e), color, out);
         case ImageType::Sliced: return drawSliced(e, texture, color, out);
         case ImageType::Filled:
             if (image.fillMethod == FillMethod::Radial360) return drawRadialFill(e, image, texture, color, out);

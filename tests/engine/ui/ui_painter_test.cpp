@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/overlay.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -71,6 +72,35 @@ TEST(UiPainting, BarFillsCoverTheirShareFromTheirOrigin) {
         EXPECT_NEAR(b.top, c.top, 0.01) << c.method << c.origin;
         EXPECT_NEAR(b.right, c.right, 0.01) << c.method << c.origin;
         EXPECT_NEAR(b.bottom, c.bottom, 0.01) << c.method << c.origin;
+    }
+}
+
+TEST(UiPainting, AnImageThatKeepsItsAspectFitsItsSpriteInsideItsRectangle) {
+    struct Case {
+        int width, height;  // of the sprite
+        bool keep;
+        float left, top, right, bottom;
+    };
+    // The rectangle spans 540..740 by 310..410 on the screen.
+    const Case cases[] = {
+        {400, 100, true, 540, 335, 740, 385},   // wider: bands above and below
+        {100, 100, true, 590, 310, 690, 410},   // narrower: bands at the sides
+        {100, 100, false, 540, 310, 740, 410},  // stretched, as before
+    };
+    for (const Case& c : cases) {
+        ui_test::UiWorld t;
+        eng::TextureLibrary::current().put(
+            "test:sprite", eng::Pixels{c.width, c.height, std::vector<std::uint8_t>(c.width * c.height * 4, 255)});
+        t.load("Hud", std::string(R"([{ "name": "Canvas", "components": [{ "type": "Canvas" }], "children": [{ "name": "P",
+            "components": [{ "type": "RectTransform", "sizeDelta": [200, 100] },
+            { "type": "Image", "sprite": "test:sprite", "preserveAspect": )") +
+                          (c.keep ? "true" : "false") + " }] }] }]");
+        Bounds b = bounds(paint(t));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_NEAR(b.left, c.left, 0.01);
+        EXPECT_NEAR(b.top, c.top, 0.01);
+        EXPECT_NEAR(b.right, c.right, 0.01);
+        EXPECT_NEAR(b.bottom, c.bottom, 0.01);
     }
 }
 
