@@ -36,12 +36,7 @@ struct PadLevel : ::testing::Test {
         EXPECT_TRUE(eng::ui::tapButton(t.world(), "op:btnCloseBriefing"));
         run(0.5);
     }
-    void run(double seconds) {
-        for (double at = 0; at < seconds; at += TestWorld::kFrame) {
-            pad.pump();
-            t.frames(1);
-        }
-    }
+    void run(double seconds) { pad.run(t, seconds); }
     void hold(SDL_GameControllerButton button, double seconds) {
         pad.press(button);
         run(seconds);

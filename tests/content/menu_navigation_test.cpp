@@ -20,12 +20,7 @@ struct Menus : ::testing::Test {
     TestWorld t;
     VirtualPad pad{t.world()};
 
-    void run(double seconds) {
-        for (double at = 0; at < seconds; at += TestWorld::kFrame) {
-            pad.pump();
-            t.frames(1);
-        }
-    }
+    void run(double seconds) { pad.run(t, seconds); }
     void tap(SDL_GameControllerButton button) {
         pad.press(button);
         run(0.06);

@@ -26,6 +26,13 @@ void VirtualPad::unplug() {
     pump();
 }
 
+void VirtualPad::run(TestWorld& t, double seconds) {
+    for (double at = 0; at < seconds; at += TestWorld::kFrame) {
+        pump();
+        t.frames(1);
+    }
+}
+
 void VirtualPad::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) source_->handleEvent(e);

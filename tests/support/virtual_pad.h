@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/sdl_gamepad_input.h"
 #include "engine/input/virtual_gamepad.h"
+#include "support/test_world.h"
 
 namespace testing_support {
 
@@ -20,6 +21,8 @@ public:
     void unplug();
     // SDL's queue, as the window pumps it before a frame.
     void pump();
+    // `seconds` of the test world's frames, each after a pump.
+    void run(TestWorld& t, double seconds);
     eng::SdlGamepadInput& source() { return *source_; }
 
 private:
