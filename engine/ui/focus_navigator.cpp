@@ -60,9 +60,13 @@ Component* firstWhere(const std::vector<Spot>& spots, Pred pred) {
     return nullptr;
 }
 
+Component* submitButton(const std::vector<Spot>& spots) {
+    return firstWhere(spots, [](const Button& b) { return b.submit; });
+}
+
 // Where the focus goes on a new screen: its submit button, else the first in reading order.
 Component* defaultFocus(const std::vector<Spot>& spots) {
-    if (Component* submit = firstWhere(spots, [](const Button& b) { return b.submit; })) return submit;
+    if (Component* submit = submitButton(spots)) return submit;
     auto first = std::min_element(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) {
         return a.centre.y != b.centre.y ? a.centre.y < b.centre.y : a.centre.x < b.centre.x;
     });
@@ -94,7 +98,7 @@ void FocusNavigator::beforeFrame() {
     }
     if (submit) {
         auto* focusedButton = dynamic_cast<Button*>(focused_.get());
-        pending_ = {Ref<Component>(focusedButton ? focusedButton : firstWhere(spots, [](const Button& b) { return b.submit; }))};
+        pending_ = {Ref<Component>(focusedButton ? focusedButton : submitButton(spots))};
     }
     if (cancel) pending_ = {Ref<Component>(firstWhere(spots, [](const Button& b) { return b.cancel; }))};
 }
