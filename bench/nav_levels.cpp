@@ -4,15 +4,19 @@
 
 #include "bench/figures.h"
 #include "engine/content/paths.h"
+#include "engine/core/registry.h"
 #include "engine/nav/nav_scene_geometry.h"
-#include "engine/scene/scene_manager.h"
+#include "game/register.h"
 
 namespace {
 
 void bakeLevel(benchmark::State& state, const char* level) {
-    nlohmann::json document = {{"objects", {{{"template", std::string("levels/") + level}}}}};
+    auto document =
+        std::make_shared<const nlohmann::json>(nlohmann::json{{"objects", {{{"template", std::string("levels/") + level}}}}});
+    rotline::registerGameComponents(eng::Registry::instance());
     // The levels name their layers by number, so the engine's names are enough.
-    eng::SurfaceToBake surface = eng::surfacesInDocument(document, {eng::defaultContentDir(), {}}).at(0);
+    const eng::LoadSource source{eng::defaultContentDir(), {}, nullptr};
+    eng::SurfaceToBake surface = eng::surfacesIn(eng::readSceneNodes(document, "bench.json", source), source).at(0);
     for (auto _ : state) benchmark::DoNotOptimize(eng::bakeNavMesh(surface.input, surface.settings).data);
 }
 

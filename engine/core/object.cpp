@@ -16,11 +16,16 @@ SlotTable& table() {
     static SlotTable t;
     return t;
 }
+
+thread_local int detachedScopes = 0;
 }  // namespace
 
 std::vector<Slot>& detail::slotTable() { return table().slots; }
+DetachedObjects::DetachedObjects() { ++detachedScopes; }
+DetachedObjects::~DetachedObjects() { --detachedScopes; }
 
 Object::Object() {
+    if (detachedScopes > 0) return;
     SlotTable& t = table();
     if (t.free.empty()) {
         slot_ = static_cast<std::uint32_t>(t.slots.size());

@@ -32,6 +32,17 @@ private:
     std::uint32_t generation_ = 0;
 };
 
+// While one lives on a thread, the objects built there take no handle (a Ref to one
+// reads null) and leave the handle table, which is the main thread's, alone: a loader's
+// worker builds throwaway components this way to read their fields.
+class DetachedObjects {
+public:
+    DetachedObjects();
+    ~DetachedObjects();
+    DetachedObjects(const DetachedObjects&) = delete;
+    DetachedObjects& operator=(const DetachedObjects&) = delete;
+};
+
 struct DeadReference : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -23,6 +23,7 @@ Registry& Registry::instance() {
 }
 
 TypeInfo& Registry::store(std::unique_ptr<TypeInfo> info) {
+    std::lock_guard lock(mutex_);
     TypeInfo& ref = *info;
     if (byName_.count(ref.name)) logError("registry: [" + ref.name + "] two classes share this name; scene files get the first");
     else byName_[ref.name] = &ref;
@@ -32,14 +33,18 @@ TypeInfo& Registry::store(std::unique_ptr<TypeInfo> info) {
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
+    std::lock_guard lock(mutex_);
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* Registry::find(const std::type_info& type) const {
+TypeInfo* Registry::stored(const std::type_info& type) const {
+    std::lock_guard lock(mutex_);
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
 }
+
+const TypeInfo* Registry::find(const std::type_info& type) const { return stored(type); }
 
 void Registry::resetClassState() const {
     for (const auto& reset : resets_) reset();

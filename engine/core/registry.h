@@ -2,6 +2,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -40,14 +41,15 @@ constexpr unsigned ownHooks() {
 }
 
 // Every component class the engine can build by name. Filled explicitly by each
-// module's register function; adding a class twice keeps the first entry.
+// module's register function; adding a class twice keeps the first entry. Classes are
+// added on the main thread and looked up from loaders' workers too.
 class Registry {
 public:
     static Registry& instance();
 
     template <class C>
     TypeInfo& add(std::string name) {
-        if (auto it = byType_.find(typeid(C)); it != byType_.end()) return *it->second;
+        if (TypeInfo* known = stored(typeid(C))) return *known;
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(C);
@@ -73,11 +75,13 @@ public:
 
 private:
     TypeInfo& store(std::unique_ptr<TypeInfo> info);
+    TypeInfo* stored(const std::type_info& type) const;
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::vector<std::function<void()>> resets_;
+    mutable std::mutex mutex_;  // guards the tables; a TypeInfo never changes once stored
 };
 
 template <class T>

@@ -43,8 +43,8 @@ void Navigation::MeshDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 Navigation::Navigation(World& world) {
     world.service<SceneManager>().addLoadStep(
-        kBakeWeight, [this](const nlohmann::json& document, const LoadSource& source, const std::function<void(float)>& report) {
-            prepare(document, source, report);
+        kBakeWeight, [this](const SceneNodes& nodes, const LoadSource& source, const std::function<void(float)>& report) {
+            prepare(nodes, source, report);
         });
 }
 
@@ -63,8 +63,8 @@ NavMeshData Navigation::bake(const NavInput& input, const NavBuildSettings& sett
 }
 
 // On the loader's worker: touches only the cache and the prepared table.
-void Navigation::prepare(const nlohmann::json& document, const LoadSource& source, const std::function<void(float)>& report) {
-    std::vector<SurfaceToBake> surfaces = surfacesInDocument(document, source);
+void Navigation::prepare(const SceneNodes& nodes, const LoadSource& source, const std::function<void(float)>& report) {
+    std::vector<SurfaceToBake> surfaces = surfacesIn(nodes, source);
     std::map<std::string, NavMeshData> baked;
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         float n = static_cast<float>(surfaces.size());

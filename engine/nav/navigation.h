@@ -26,6 +26,7 @@ class NavMeshAgent;
 class NavMeshSurface;
 struct NavInput;
 struct LoadSource;
+struct SceneNodes;
 
 struct NavMeshHit {
     bool hit = false;
@@ -88,7 +89,7 @@ private:
         void operator()(dtNavMeshQuery* q) const;
         void operator()(dtCrowd* c) const;
     };
-    void prepare(const nlohmann::json& document, const LoadSource& source, const std::function<void(float)>& report);
+    void prepare(const SceneNodes& nodes, const LoadSource& source, const std::function<void(float)>& report);
     void load(NavMeshSurface* surface, const NavMeshData& data);
     bool updatesNow(const NavMeshAgent& agent) const;
     void updateOnly(const std::vector<NavMeshAgent*>& movers, float dt);

@@ -3,8 +3,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/terrain_collider.h"
 
 namespace eng {
 
@@ -99,6 +103,11 @@ void Collider::appendTriangles(TriangleSoup& out) const {
 
 void Collider::reportBadShape(const std::string& why) const {
     logError("physics: [" + object().path() + "] " + type().name + " " + why + "; it has no shape");
+}
+
+bool isColliderType(const TypeInfo& type) {
+    return type.type == typeid(BoxCollider) || type.type == typeid(SphereCollider) || type.type == typeid(CapsuleCollider) ||
+           type.type == typeid(MeshCollider) || type.type == typeid(TerrainCollider) || type.type == typeid(CharacterController);
 }
 
 }  // namespace eng

@@ -37,6 +37,8 @@ public:
     void setTrigger(bool trigger);
     // World-space triangles for the navmesh bake.
     void appendTriangles(TriangleSoup& out) const;
+    // The same through `toWorld`, for a collider read outside any object.
+    void appendTriangles(TriangleSoup& out, const ToWorld& toWorld) const { appendLocalTriangles(out, toWorld); }
 
     void onEnable() override;
     void onDisable() override;
@@ -76,5 +78,8 @@ private:
     Vec3 syncedPosition_;
     Quat syncedRotation_;
 };
+
+// Whether a component of `type` is a collider, before one is built.
+bool isColliderType(const TypeInfo& type);
 
 }  // namespace eng

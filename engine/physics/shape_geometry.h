@@ -1,7 +1,6 @@
 #pragma once
-// World-space triangles of collider shapes, for the navmesh bake. The same functions
-// serve live colliders and colliders read straight from a scene file on the loader's
-// worker, so both bakes see identical geometry.
+// World-space triangles of collider shapes, for the navmesh bake: of live colliders, and
+// of those the loader's worker reads outside any object, so both bakes see the same.
 #include <functional>
 #include <vector>
 

@@ -2,173 +2,64 @@
 
 #include <exception>
 
-#include "engine/core/layers.h"
 #include "engine/core/registry.h"
-#include "engine/core/world.h"
-#include "engine/scene/instantiate.h"
-#include "engine/scene/templates.h"
 
 namespace eng {
 
-void NodeReader::failAt(const JsonPointer& at, const std::string& what) {
-    errors_.push_back(errorLine(file_, at, what));
+void NodeReader::fail(const std::string& what) {
+    errors_.push_back(field_->origin.line(what));
     ++failures_;
 }
 
 void NodeReader::resolveLater(std::string path, std::function<std::string(Object*)> assign) {
-    references_.push_back({owner_, at_, std::move(path), std::move(assign)});
+    references_.push_back({owner_, field_, std::move(path), std::move(assign)});
 }
 
-template <class T>
-bool NodeReader::readValue(const nlohmann::json& j, T& out, const JsonPointer& at) {
-    std::size_t before = failures_;
-    at_ = at;
-    FieldTraits<T>::read(j, out, *this);
-    return failures_ == before;
-}
-
-std::unique_ptr<SceneObject> NodeReader::build(const nlohmann::json& node, const JsonPointer& at) {
-    if (!node.is_object()) {
-        failAt(at, "expected an object");
-        return nullptr;
+std::unique_ptr<SceneObject> NodeReader::build(const SceneNode& node) {
+    auto object = std::make_unique<SceneObject>(node.name);
+    object->tag = node.tag;
+    object->layer = node.layer;
+    object->setActive(node.active);
+    Transform& t = object->transform();
+    t.setLocalPosition(node.position);
+    t.setLocalRotation(node.rotation);
+    t.setLocalScale(node.scale);
+    if (node.templateRoot >= 0) {
+        if (templateRoots_.size() <= static_cast<std::size_t>(node.templateRoot))
+            templateRoots_.resize(static_cast<std::size_t>(node.templateRoot) + 1);
+        templateRoots_[static_cast<std::size_t>(node.templateRoot)] = object.get();
     }
-    std::unique_ptr<SceneObject> object;
-    if (auto name = node.find("template"); name != node.end()) object = fromTemplate(*name, at / "template");
-    bool templated = object != nullptr;
-    if (!object) object = std::make_unique<SceneObject>();
-    apply(*object, node, at, templated);
+    for (const ComponentNode& c : node.components) readComponent(*object, c);
+    for (const SceneNode& child : node.children) t.addChild(build(child));
     return object;
 }
 
-std::unique_ptr<SceneObject> NodeReader::fromTemplate(const nlohmann::json& name, const JsonPointer& at) {
-    if (!name.is_string() || name.get<std::string>().empty()) {
-        failAt(at, "expected a template name");
-        return nullptr;
-    }
-    if (!World::exists()) {
-        failAt(at, "templates need a running world");
-        return nullptr;
-    }
-    std::vector<std::string> problems;
-    const SceneObject* prototype = World::current().service<Templates>().prototype(name.get<std::string>(), problems);
-    for (const auto& p : problems) failAt(at, p);
-    return prototype ? copyTree(*prototype) : nullptr;
-}
-
-void NodeReader::apply(SceneObject& object, const nlohmann::json& node, const JsonPointer& at, bool templated) {
-    // Only what the template brought is merged into; entries added here stay separate.
-    const std::size_t inheritedComponents = templated ? object.components().size() : 0;
-    const std::size_t inheritedChildren = templated ? object.transform().childCount() : 0;
-    for (const auto& [key, value] : node.items()) {
-        const JsonPointer here = at / key;
-        if (key == "template") continue;
-        if (key == "name") {
-            readValue(value, object.name, here);
-        } else if (key == "active") {
-            bool active = true;
-            if (readValue(value, active, here)) object.setActive(active);
-        } else if (key == "tag") {
-            readValue(value, object.tag, here);
-        } else if (key == "layer") {
-            readLayer(object, value, here);
-        } else if (key == "position") {
-            Vec3 p;
-            if (readValue(value, p, here)) object.transform().setLocalPosition(p);
-        } else if (key == "rotation") {
-            Quat q;
-            if (readValue(value, q, here)) object.transform().setLocalRotation(q);
-        } else if (key == "scale") {
-            Vec3 s;
-            if (readValue(value, s, here)) object.transform().setLocalScale(s);
-        } else if (key == "components" || key == "children") {
-            if (!value.is_array()) {
-                failAt(here, "expected a list");
-                continue;
-            }
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (key == "components") readComponent(object, value[i], here / i, inheritedComponents);
-                else readChild(object, value[i], here / i, inheritedChildren);
-            }
-        } else {
-            failAt(here, "unknown key '" + key + "'");
-        }
-    }
-}
-
-void NodeReader::readLayer(SceneObject& object, const nlohmann::json& value, const JsonPointer& at) {
-    int index = -1;
-    if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() < kLayerCount)
-        index = value.get<int>();
-    else if (value.is_string()) index = layers().index(value.get<std::string>());
-    if (index < 0) failAt(at, "expected a layer number 0-31 or one of " + layers().list());
-    else object.layer = index;
-}
-
-void NodeReader::readComponent(SceneObject& object, const nlohmann::json& entry, const JsonPointer& at,
-                               std::size_t inheritedComponents) {
-    if (!entry.is_object()) {
-        failAt(at, "expected an object");
-        return;
-    }
-    auto typeName = entry.find("type");
-    if (typeName == entry.end() || !typeName->is_string()) {
-        failAt(at / "type", "expected the name of a component type");
-        return;
-    }
-    const TypeInfo* type = Registry::instance().find(typeName->get<std::string>());
-    if (!type) {
-        failAt(at / "type", "unknown component type '" + typeName->get<std::string>() + "'");
-        return;
-    }
-    if (type->type == typeid(Transform)) {
-        failAt(at / "type", "the transform is set through position, rotation and scale");
-        return;
-    }
-    Component* component = nullptr;
-    for (std::size_t i = 1; i < inheritedComponents && !component; ++i)
-        if (&object.components()[i]->type() == type) component = object.components()[i].get();
-    if (!component) component = &object.adopt(type->create(), *type);
-
+void NodeReader::readComponent(SceneObject& object, const ComponentNode& node) {
+    Component& component = object.adopt(node.type->create(), *node.type);
     owner_ = &object;
-    for (const auto& [key, value] : entry.items()) {
-        const JsonPointer here = at / key;
-        if (key == "type") continue;
-        if (key == "enabled") {
+    for (const FieldNode& f : node.fields) {
+        field_ = &f;
+        if (f.name == "enabled") {
+            const std::size_t before = failures_;
             bool enabled = true;
-            if (readValue(value, enabled, here)) component->setEnabled(enabled);
-        } else if (const FieldInfo* field = type->field(key)) {
-            at_ = here;
-            try {
-                field->read(*component, value, *this);
-            } catch (const std::exception& e) {
-                fail(e.what());
-            }
-        } else {
-            failAt(here, "unknown field '" + key + "' of " + type->name);
+            FieldTraits<bool>::read(*f.value, enabled, *this);
+            if (failures_ == before) component.setEnabled(enabled);
+            continue;
+        }
+        try {
+            node.type->field(f.name)->read(component, *f.value, *this);
+        } catch (const std::exception& e) {
+            fail(e.what());
         }
     }
-}
-
-void NodeReader::readChild(SceneObject& parent, const nlohmann::json& entry, const JsonPointer& at,
-                           std::size_t inheritedChildren) {
-    // A named entry without a template of its own refines the template's child of that name.
-    auto name = entry.is_object() && !entry.contains("template") ? entry.find("name") : entry.end();
-    if (name != entry.end() && name->is_string()) {
-        for (std::size_t i = 0; i < inheritedChildren; ++i) {
-            SceneObject& child = parent.transform().child(i).object();
-            if (child.name == name->get<std::string>()) {
-                apply(child, entry, at, true);
-                return;
-            }
-        }
-    }
-    if (auto child = build(entry, at)) parent.transform().addChild(std::move(child));
 }
 
 void NodeReader::resolve(const std::function<SceneObject*(std::string_view)>& absolute) {
     for (const auto& ref : references_) {
         std::string problem = resolveOne(ref, absolute);
-        if (!problem.empty()) failAt(ref.at, problem);
+        if (problem.empty()) continue;
+        errors_.push_back(ref.field->origin.line(problem));
+        ++failures_;
     }
     references_.clear();
 }
@@ -181,9 +72,15 @@ std::string NodeReader::resolveOne(const Reference& ref, const std::function<Sce
         path = path.substr(0, hash);
     }
     SceneObject* object = nullptr;
-    if (path.starts_with('/')) object = absolute(path.substr(1));
-    else if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) object = ref.owner->find(path);
-    else return "expected a path starting with /, ./ or ../, not '" + ref.path + "'";
+    if (path.starts_with('/')) {
+        // In a template, "/" is its root node.
+        const int root = ref.field->root;
+        object = root < 0 ? absolute(path.substr(1)) : templateRoots_.at(static_cast<std::size_t>(root))->find(path.substr(1));
+    } else if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
+        object = ref.owner->find(path);
+    } else {
+        return "expected a path starting with /, ./ or ../, not '" + ref.path + "'";
+    }
     if (!object) return "nothing at '" + std::string(path) + "'";
 
     Object* target = object;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/scene/scene_nodes.h"
 
 namespace eng {
 
@@ -21,7 +22,10 @@ namespace eng {
 // The scene is not attached to any world, so none of its hooks have run.
 std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, std::vector<std::string>& errors);
 // The same from a document parsed elsewhere; `file` names it in error lines and its
-// stem is the scene's name when the document has none.
-std::unique_ptr<Scene> readScene(const nlohmann::json& document, const std::string& file, std::vector<std::string>& errors);
+// stem is the scene's name when the document has none. Templates come from the running
+// world's content folder.
+std::unique_ptr<Scene> readScene(nlohmann::json document, const std::string& file, std::vector<std::string>& errors);
+// The objects of nodes read before, perhaps on a worker; `errors` gets the nodes' own too.
+std::unique_ptr<Scene> buildScene(const SceneNodes& nodes, std::vector<std::string>& errors);
 
 }  // namespace eng

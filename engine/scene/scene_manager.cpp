@@ -5,7 +5,6 @@
 #include "engine/content/paths.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/scene/node_reader.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/templates.h"
 
@@ -26,11 +25,7 @@ std::filesystem::path SceneManager::sceneFile(const std::string& nameOrFile) {
     return contentDir() / "scenes" / (nameOrFile + ".json");
 }
 
-LoadSource SceneManager::source() const {
-    const ContentFolder* folder = world_.findService<ContentFolder>();
-    const Layers* layers = world_.findService<Layers>();
-    return {folder ? folder->dir : defaultContentDir(), layers ? layers->names : LayerNames()};
-}
+LoadSource SceneManager::source() const { return sourceOf(world_); }
 
 void SceneManager::load(const std::string& nameOrFile) { request({sceneFile(nameOrFile), nullptr}); }
 
@@ -39,7 +34,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& nameOrFile
     load->file_ = sceneFile(nameOrFile);
     auto work = [load, source = source(), steps = steps_] {
         Prepared prepared = prepare(load->file_, source, steps, [&](float done) { load->progress_ = kHeldProgress * done; });
-        load->document_ = std::move(prepared.document);
+        load->nodes_ = std::move(prepared.nodes);
         load->errors_ = std::move(prepared.errors);
         load->progress_ = kHeldProgress;
         load->workDone_ = true;
@@ -54,7 +49,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(const std::string& nameOrFile
 
 bool SceneManager::loadNow(const std::string& nameOrFile) {
     std::filesystem::path file = sceneFile(nameOrFile);
-    return switchTo(file, prepare(file, source(), steps_, [](float) {}));
+    return switchTo(prepare(file, source(), steps_, [](float) {}));
 }
 
 void SceneManager::addLoadStep(float weight, LoadStep step) { steps_.push_back({weight > 0 ? weight : 0, std::move(step)}); }
@@ -67,18 +62,20 @@ void SceneManager::request(Request next) {
 SceneManager::Prepared SceneManager::prepare(const std::filesystem::path& file, const LoadSource& source,
                                              const std::vector<Step>& steps, const std::function<void(float)>& report) {
     Prepared prepared;
-    prepared.document = readJsonFile(file, prepared.errors);
-    if (!prepared.document) return prepared;
+    auto document = readJsonFile(file, prepared.errors);
+    if (!document) return prepared;
+    prepared.nodes = readSceneNodes(std::make_shared<const nlohmann::json>(std::move(*document)), file.string(), source);
+    if (!prepared.nodes->errors.empty()) return prepared;
     float total = 1;
     for (const Step& s : steps) total += s.weight;
     float finished = 1;
     report(finished / total);
     for (const Step& s : steps) {
         try {
-            s.run(*prepared.document, source, [&](float done) { report((finished + s.weight * clamp01(done)) / total); });
+            s.run(*prepared.nodes, source, [&](float done) { report((finished + s.weight * clamp01(done)) / total); });
         } catch (const std::exception& e) {
             prepared.errors.push_back(errorLine(file.string(), JsonPointer(), std::string("while preparing: ") + e.what()));
-            prepared.document.reset();
+            prepared.nodes.reset();
             return prepared;
         }
         finished += s.weight;
@@ -93,11 +90,11 @@ void SceneManager::endOfFrame() {
     Request next = std::move(*pending_);
     pending_.reset();
     if (!next.async) {
-        switchTo(next.file, prepare(next.file, source(), steps_, [](float) {}));
+        switchTo(prepare(next.file, source(), steps_, [](float) {}));
         return;
     }
     AsyncLoad& load = *next.async;
-    if (switchTo(next.file, {std::move(load.document_), std::move(load.errors_)})) {
+    if (switchTo({std::move(load.nodes_), std::move(load.errors_)})) {
         load.progress_ = 1;
         load.done_ = true;
     }
@@ -111,9 +108,9 @@ void SceneManager::joinFinishedWorkers() {
     });
 }
 
-bool SceneManager::switchTo(const std::filesystem::path& file, Prepared prepared) {
+bool SceneManager::switchTo(Prepared prepared) {
     std::unique_ptr<Scene> scene;
-    if (prepared.document) scene = readScene(*prepared.document, file.string(), prepared.errors);
+    if (prepared.nodes) scene = buildScene(*prepared.nodes, prepared.errors);
     if (!scene) {
         for (const auto& e : prepared.errors) logError(e);
         return false;

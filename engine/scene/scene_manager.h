@@ -13,19 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/layers.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_nodes.h"
 
 namespace eng {
-
-// What a load reads its files with, copied into the job when the load is queued, since
-// a background load's worker sees no world.
-struct LoadSource {
-    std::filesystem::path contentDir;
-    LayerNames layers;
-};
 
 // A scene read in the background. Progress runs to 0.9 while the worker reads, and
 // stays there until the switch is allowed; the switch then happens at the end of a
@@ -46,7 +37,7 @@ private:
     bool allowSwitch_ = false;
     bool done_ = false;
     // Written by the worker before workDone_ is set.
-    std::optional<nlohmann::json> document_;
+    std::optional<SceneNodes> nodes_;
     std::vector<std::string> errors_;
 };
 
@@ -54,11 +45,11 @@ class SceneManager : public Service {
 public:
     static constexpr float kHeldProgress = 0.9f;
 
-    // Extra work on the parsed file before the switch, run on the worker for background
+    // Extra work on the scene's nodes before the switch, run on the worker for background
     // loads, so it must not touch the world: it reads from `source`. `report` takes the
-    // fraction done, 0..1.
+    // fraction done, 0..1. A file with problems skips the steps, since it will not load.
     using LoadStep =
-        std::function<void(const nlohmann::json& document, const LoadSource& source, const std::function<void(float)>& report)>;
+        std::function<void(const SceneNodes& nodes, const LoadSource& source, const std::function<void(float)>& report)>;
 
     explicit SceneManager(World& world);
     ~SceneManager() override;
@@ -68,7 +59,7 @@ public:
     std::shared_ptr<AsyncLoad> loadAsync(const std::string& nameOrFile);
     // At once, so never from inside a frame: the start scene. False when it did not load.
     bool loadNow(const std::string& nameOrFile);
-    // Weighted against reading and parsing, which count 1.
+    // Weighted against reading and parsing into nodes, which count 1.
     void addLoadStep(float weight, LoadStep step);
 
     // A name is content/scenes/NAME.json; anything with a '/' or ending in ".json" is a path.
@@ -84,7 +75,7 @@ private:
         LoadStep run;
     };
     struct Prepared {
-        std::optional<nlohmann::json> document;
+        std::optional<SceneNodes> nodes;
         std::vector<std::string> errors;
     };
     struct Request {
@@ -95,7 +86,7 @@ private:
     static Prepared prepare(const std::filesystem::path& file, const LoadSource& source, const std::vector<Step>& steps,
                             const std::function<void(float)>& report);
     void request(Request next);
-    bool switchTo(const std::filesystem::path& file, Prepared prepared);
+    bool switchTo(Prepared prepared);
     void joinFinishedWorkers();
 
     World& world_;

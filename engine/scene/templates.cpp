@@ -1,10 +1,7 @@
 #include "engine/scene/templates.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "engine/content/json_file.h"
-#include "engine/content/paths.h"
 #include "engine/scene/node_reader.h"
 
 namespace eng {
@@ -38,20 +35,13 @@ bool Templates::check(const std::string& name, std::vector<std::string>& problem
 
 Templates::Entry Templates::read(const std::string& name) {
     Entry entry;
-    const std::filesystem::path file = contentDir() / "templates" / (name + ".json");
-    std::error_code ec;  // a name too long for the file system is just not there
-    if (!std::filesystem::exists(file, ec)) {
-        entry.problems.push_back("no template '" + name + "' (" + file.string() + ")");
-        return entry;
-    }
-    auto document = readJsonFile(file, entry.problems);
-    if (!document) return entry;
-    NodeReader reader(file.string(), entry.problems);
-    auto root = reader.build(*document, JsonPointer());
-    if (root && !document->contains("name")) root->name = file.stem().string();
-    // In a template, "/" is its root node.
-    reader.resolve([&](std::string_view path) { return root ? root->find(path) : nullptr; });
-    if (!reader.failed()) entry.prototype = std::move(root);
+    const SceneNodes nodes = readTemplateNodes(name, sourceOf(world_));
+    entry.problems = nodes.errors;
+    if (nodes.roots.empty()) return entry;
+    NodeReader reader(entry.problems);
+    auto root = reader.build(nodes.roots.front());
+    reader.resolve([](std::string_view) { return nullptr; });  // every "/" in a template names its root
+    if (nodes.errors.empty() && !reader.failed()) entry.prototype = std::move(root);
     return entry;
 }
 

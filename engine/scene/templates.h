@@ -9,18 +9,21 @@
 
 #include "engine/core/field_traits.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_nodes.h"
 
 namespace eng {
 
 class Templates : public Service {
 public:
-    explicit Templates(World&) {}
+    explicit Templates(World& world) : world_(world) {}
 
     // Null when the template did not load; `problems` then gets one line per reason.
     const SceneObject* prototype(const std::string& name, std::vector<std::string>& problems);
     // Like prototype(), but a template still being read counts as fine: a field may
     // name the template it sits in (an enemy that splits into more of itself).
     bool check(const std::string& name, std::vector<std::string>& problems);
+    // The files read so far, each read once: prototypes and scene loads, on any thread, share them.
+    const std::shared_ptr<TemplateFiles>& files() const { return files_; }
 
 private:
     struct Entry {
@@ -29,6 +32,8 @@ private:
     };
     Entry read(const std::string& name);
 
+    World& world_;
+    std::shared_ptr<TemplateFiles> files_ = std::make_shared<TemplateFiles>();
     std::map<std::string, Entry> entries_;
     std::vector<std::string> reading_;  // the chain of templates being read, outermost first
 };

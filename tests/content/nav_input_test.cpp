@@ -1,6 +1,6 @@
-// The loader's worker reads a level's navmesh input straight from the files, without
-// building objects; the live level must give the very same triangles, or the cached
-// navmesh would not fit the level the player walks.
+// The loader's worker reads a level's navmesh input from the scene reader's nodes, its
+// colliders outside any object; the live level must give the very same triangles, or the
+// cached navmesh would not fit the level the player walks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,17 +22,21 @@ void expectSameSoup(const eng::TriangleSoup& fromFile, const eng::TriangleSoup& 
         ASSERT_NEAR(fromFile.vertices[i], live.vertices[i], 1e-4f) << what << " coordinate " << i;
 }
 
-TEST_P(NavInputOfLevel, ReadFromTheFilesIsWhatTheLiveLevelGives) {
+TEST_P(NavInputOfLevel, ReadFromTheNodesIsWhatTheLiveLevelGives) {
     const std::string level = GetParam();
-    nlohmann::json document = {{"objects", {{{"template", "levels/" + level}}}}};
+    auto document = std::make_shared<const nlohmann::json>(nlohmann::json{{"objects", {{{"template", "levels/" + level}}}}});
     testing_support::TestWorld t;
-    std::vector<eng::SurfaceToBake> surfaces = eng::surfacesInDocument(document, t.world().service<eng::SceneManager>().source());
+    const eng::LoadSource source = t.world().service<eng::SceneManager>().source();
+    eng::SceneNodes nodes = eng::readSceneNodes(document, "level.json", source);
+    ASSERT_TRUE(nodes.errors.empty()) << nodes.errors.front();
+    std::vector<eng::SurfaceToBake> surfaces = eng::surfacesIn(nodes, source);
     ASSERT_EQ(surfaces.size(), 1u);
 
     std::vector<std::string> problems;
     const eng::SceneObject* prototype = t.world().service<eng::Templates>().prototype("levels/" + level, problems);
     ASSERT_NE(prototype, nullptr) << (problems.empty() ? "" : problems.front());
     auto live = eng::copyTree(*prototype);
+    EXPECT_EQ(surfaces[0].path, "/" + live->name) << "the path the live surface asks for its prepared navmesh";
     eng::NavInput input = eng::gatherLevel(*live, surfaces[0].obstacleLayers);
 
     EXPECT_GT(input.ground.triangleCount(), 0u);

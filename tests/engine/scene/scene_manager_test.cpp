@@ -133,8 +133,8 @@ TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
     std::atomic<bool> ranElsewhere = false;
     const std::filesystem::path folder = eng::contentDir();
     manager().addLoadStep(
-        1, [&](const nlohmann::json& document, const eng::LoadSource& source, const std::function<void(float)>& report) {
-            sawTheDocument = document.value("name", "") == "Sewers";
+        1, [&](const eng::SceneNodes& nodes, const eng::LoadSource& source, const std::function<void(float)>& report) {
+            sawTheDocument = nodes.name == "Sewers";
             sawTheWorldsFolderAndLayers = source.contentDir == folder && source.layers.index("Enemy") == 9;
             ranElsewhere = std::this_thread::get_id() != mainThread;
             report(0.5f);
@@ -163,7 +163,7 @@ TEST_F(SceneAsyncLoad, RunRegisteredStepsOnTheWorkerWeightedAgainstParsing) {
 
 TEST_F(SceneAsyncLoad, DoTheWorkAtOnceOnTheDeterministicClock) {
     std::thread::id ranOn;
-    manager().addLoadStep(1, [&](const nlohmann::json&, const eng::LoadSource&, const std::function<void(float)>&) {
+    manager().addLoadStep(1, [&](const eng::SceneNodes&, const eng::LoadSource&, const std::function<void(float)>&) {
         ranOn = std::this_thread::get_id();
     });
     auto load = eng::Scenes::loadAsync("Sewer");
