@@ -73,7 +73,7 @@ struct ComponentNode {
 struct SceneNode {
     std::string name = "Object";
     bool active = true;
-    std::string tag;
+    std::string tag = "Untagged";
     int layer = 0;
     Vec3 position;
     Quat rotation;
