@@ -67,17 +67,23 @@ const EnemyCase kEnemies[] = {
 
 float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Reads that level into the test's world; a line the reader reports is a failure.
+bool addLevel(TestWorld& t, const std::string& enemy, float distance) {
+    std::vector<std::string> errors;
+    auto scene = eng::readScene(levelWith(enemy, distance), "level.json", errors);
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    if (!scene) return false;
+    t.world().addScene(std::move(scene));
+    return true;
+}
+
 }  // namespace
 
 TEST(EnemyTemplates, ChaseHurtDieFallApartAndGo) {
     for (const EnemyCase& c : kEnemies) {
         SCOPED_TRACE(c.file);
         TestWorld t;
-        std::vector<std::string> errors;
-        auto scene = eng::readScene(levelWith(c.file, c.distance), "level.json", errors);
-        for (const auto& e : errors) ADD_FAILURE() << e;
-        ASSERT_TRUE(scene);
-        t.world().addScene(std::move(scene));
+        ASSERT_TRUE(addLevel(t, c.file, c.distance));
 
         eng::Ref<eng::SceneObject> enemy(t.world().find(std::string("/Level/") + c.root));
         ASSERT_TRUE(enemy) << "the root keeps its name inside a level";
@@ -135,10 +141,7 @@ TEST(EnemyTemplates, ChaseHurtDieFallApartAndGo) {
 // no query before it.
 TEST(EnemyTemplates, ShotsAtAWalkersHeadArmAndLegLandOnItsBodyUntilItFalls) {
     TestWorld t;
-    std::vector<std::string> errors;
-    auto scene = eng::readScene(levelWith("walker", 8), "level.json", errors);
-    ASSERT_TRUE(scene);
-    t.world().addScene(std::move(scene));
+    ASSERT_TRUE(addLevel(t, "walker", 8));
     eng::SceneObject& walker = *t.world().find("/Level/Walker");
     t.frames(2);
     eng::PhysicsWorld& physics = t.world().service<eng::PhysicsWorld>();
@@ -193,10 +196,7 @@ TEST(EnemyTemplates, AShotFromAnEyeInsideAnEnemysBodyMeetsThatEnemy) {
     for (Case c : {Case{0.6f, false}, Case{0.3f, true}, Case{0.0f, true}}) {
         SCOPED_TRACE(c.gap);
         TestWorld t;
-        std::vector<std::string> errors;
-        auto scene = eng::readScene(levelWith("zombiefat", 8), "level.json", errors);
-        ASSERT_TRUE(scene);
-        t.world().addScene(std::move(scene));
+        ASSERT_TRUE(addLevel(t, "zombiefat", 8));
         eng::SceneObject& fat = *t.world().find("/Level/zombiefat");
         t.frames(1);
         fat.transform().setPosition({0, 0, c.gap});
