@@ -89,13 +89,18 @@ Enemy_Health* enemyHit(const eng::RaycastHit& hit) {
     return isLivingEnemy(h) ? h : nullptr;
 }
 
+// The layers the player's shots see: the gun's own, or all but the player's body.
+eng::LayerMask shotMaskOf(const playercontroller& player) {
+    const raycastfire* gun = player.object().getComponentInChildren<raycastfire>();
+    return gun ? gun->mask : eng::LayerMask{~eng::LayerMask::of(player.object().layer).value};
+}
+
 // The first thing a ray meets past the player's own body, which holds the eye, as the
 // player's shots see the level: through what they pass, and a body pressed into the
 // player's face met at once.
-bool firstHitPastPlayer(eng::Vec3 from, eng::Vec3 direction, float range, const eng::Transform& player, eng::RaycastHit& hit) {
+bool firstHitPastPlayer(eng::Vec3 from, eng::Vec3 direction, float range, const eng::Transform& player, eng::LayerMask seen,
+                        eng::RaycastHit& hit) {
     direction = direction.normalized();
-    const raycastfire* gun = player.object().getComponentInChildren<raycastfire>();
-    const eng::LayerMask seen = gun ? gun->mask : eng::LayerMask{~eng::LayerMask::of(player.object().layer).value};
     for (int tries = 0; tries < 3 && range > 0; ++tries) {
         if (!eng::Physics::raycastFromWithin(from, direction, hit, range, seen)) return false;
         if (!hit.transform->isChildOf(player)) return true;
@@ -282,6 +287,7 @@ void AutoplayBot::play(eng::InputState& state, playercontroller& player) {
     view.forward = player.mycamera->forward();
     view.yaw = yawOf(view.forward);
     view.pitch = pitchOf(view.forward);
+    view.shotMask = shotMaskOf(player);
     walking_ = false;
 
     std::vector<Sighting> seen = sightEnemies(view, player.transform());
@@ -327,7 +333,7 @@ std::vector<AutoplayBot::Sighting> AutoplayBot::sightEnemies(const View& view, c
         if (s.distance > kSightRange) continue;
         s.urgency = s.distance - (h->getComponent<Enemy_GunAttack>() ? kRiflemanUrgency : 0);
         eng::RaycastHit hit;
-        s.visible = firstHitPastPlayer(view.eye, s.chest - view.eye, s.distance + 1, player, hit) && enemyHit(hit) == s.enemy;
+        s.visible = firstHitPastPlayer(view.eye, s.chest - view.eye, s.distance + 1, player, view.shotMask, hit) && enemyHit(hit) == s.enemy;
         out.push_back(s);
     }
     std::sort(out.begin(), out.end(), [](const Sighting& a, const Sighting& b) { return a.urgency < b.urgency; });
@@ -340,7 +346,7 @@ void AutoplayBot::engage(eng::InputState& state, playercontroller& player, const
     lookAt(state, player, view, target.chest);
 
     eng::RaycastHit hit;
-    if (firstHitPastPlayer(view.eye, view.forward, kSightRange, player.transform(), hit) && enemyHit(hit))
+    if (firstHitPastPlayer(view.eye, view.forward, kSightRange, player.transform(), view.shotMask, hit) && enemyHit(hit))
         state.buttons.insert("Fire1");
 
     const eng::Vec3 toTarget = flat(target.enemy->transform().position() - player.transform().position());

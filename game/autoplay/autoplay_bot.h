@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_source.h"
+#include "engine/physics/layer_mask.h"
 #include "game/autoplay/mission_watch.h"
 
 namespace rotline {
@@ -35,6 +36,7 @@ private:
     struct View {
         eng::Vec3 eye, forward;
         float yaw = 0, pitch = 0;
+        eng::LayerMask shotMask;  // what the player's shots see, looked up once a frame
     };
 
     static bool inMainMenu();
