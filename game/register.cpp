@@ -10,6 +10,7 @@
 #include "engine/ui/register_ui.h"
 #include "game/ads/register_ads.h"
 #include "game/arsenal/register_arsenal.h"
+#include "game/arsenal/register_props.h"
 #include "game/arsenal/register_strikes.h"
 #include "game/enemies/register_enemies.h"
 #include "game/gun/register_gun.h"
@@ -52,6 +53,7 @@ void registerGameComponents(eng::Registry& registry) {
     registerGunComponents(registry);
     registerAdsComponents(registry);
     registerStrikeComponents(registry);
+    registerPropComponents(registry);
     registerMissionsComponents(registry);
 }
 

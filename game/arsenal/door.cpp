@@ -1,5 +1,6 @@
 #include "game/arsenal/door.h"
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -13,9 +14,16 @@ constexpr double kStayCounts = 0.1;
 
 }  // namespace
 
-void door1::onStart() { oldposition = currentposition = startposition = door->localPosition(); }
+void door1::onStart() {
+    oldposition = currentposition = startposition = door->localPosition();
+    // A leaf with nowhere to go, or no speed to get there, would stand still or run
+    // away backwards; it stays shut and the level's author hears of it once.
+    stuck_ = moveposition.sqrLength() == 0 || speed <= 0;
+    if (stuck_) eng::logWarn("door1: [" + object().path() + "] has no opening to move to or no speed, it stays shut");
+}
 
 void door1::onFrame() {
+    if (stuck_) return;
     currentposition = door->localPosition();
     doorvelocity = (currentposition - oldposition).length();
     const eng::Vec3 target = opendoor ? startposition + moveposition : startposition;

@@ -45,6 +45,7 @@ public:
 
 private:
     double playerStayedAt_ = -1;  // engine time of the last step the player stood inside
+    bool stuck_ = false;
 };
 
 }  // namespace rotline

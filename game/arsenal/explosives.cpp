@@ -1,12 +1,11 @@
 #include "game/arsenal/explosives.h"
 
-#include <utility>
-
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/instantiate.h"
+#include "game/arsenal/sound_players.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_take_damage.h"
 
@@ -27,16 +26,9 @@ void explosionForce::onStart() {
     playBang();
 }
 
-// Entry 0 holds the bang played last, so the same one never comes twice running.
-// With fewer than two there is no choice to make.
 void explosionForce::playBang() {
     if (explodeSounds.empty()) return;
-    std::size_t pick = 0;
-    if (explodeSounds.size() > 1) {
-        pick = static_cast<std::size_t>(eng::Random::current().range(1, static_cast<int>(explodeSounds.size())));
-        std::swap(explodeSounds[0], explodeSounds[pick]);
-    }
-    myaudio->clip = explodeSounds[0];
+    myaudio->clip = takeWithoutRepeat(explodeSounds);
     myaudio->pitch = 0.9f + 0.1f * eng::Random::current().value();
     myaudio->play();
 }
