@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/figures.h"
-#include "bench/game_world.h"
+#include "bench/play_game.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_query.h"
 #include "engine/core/world.h"
@@ -56,6 +56,7 @@ struct Arena {
             }
         }
         if (!gun) return false;
+        bench::closeBriefing(world);
         bench::sturdyPlayer(world, 100000000);
         crowdAhead();
         for (int i = 0; i < 60; ++i) world.step();  // every agent on its way, the gun ready

@@ -15,6 +15,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/templates.h"
 #include "game/enemies/enemy_health.h"
+#include "game/missions/mission_ui.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
 
@@ -33,10 +34,17 @@ inline bool playing() {
     return rotline::playercontroller::instance && rotline::playercontroller::instance->object().activeInHierarchy();
 }
 
-// Loads GamePlay and steps until the first frame of play; false if it never comes.
+// The level stands still while its briefing is up: a case that plays it closes it first.
+inline void closeBriefing(eng::World& world) {
+    for (rotline::MissionUI* briefing : eng::enabledInScenes<rotline::MissionUI>(world)) briefing->btnCloseBriefing();
+}
+
+// Loads GamePlay and steps until the first frame of play, its briefing closed; false if
+// play never comes.
 inline bool playGamePlay(eng::World& world) {
     eng::Scenes::load("GamePlay");
     for (int i = 0; i < 50 && !playing(); ++i) world.step();
+    closeBriefing(world);
     return playing();
 }
 

@@ -16,6 +16,8 @@ public:
     void tapKey(Key key) { tapped_.keysPressed.insert(key); }
     void tapButton(std::string button) { tapped_.buttonsPressed.insert(std::move(button)); }
     void tapPointer(int button = 0);
+    // A tap on the button `target` names, in the frame's own pointer pass, as a script sends it.
+    void tapTarget(std::string target) { tapped_.taps.push_back(std::move(target)); }
     void holdKey(Key key) { held_.keys.insert(key); }
     void releaseKey(Key key) { held_.keys.erase(key); }
     void movePointer(Vec2 position) { held_.pointerPosition = position; }

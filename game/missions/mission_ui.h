@@ -9,7 +9,8 @@ namespace rotline {
 
 // The mission briefing of the running level: shown when the level starts; closing it
 // (its button, which Return, Space or the pad's A confirm) brings up the play controls,
-// the player and the radar.
+// the player and the radar. The level stands still while the briefing is up: nothing
+// reaches a player who is reading.
 class MissionUI : public eng::Component {
 public:
     eng::Ref<eng::ui::Text> txtMission;
@@ -23,6 +24,7 @@ public:
     void btnOpenBriefing();
 
     void onStart() override;
+    void onFrame() override;
 
     static void describe(eng::Describe<MissionUI>& d) {
         d.field("txtMission", &MissionUI::txtMission)
@@ -34,6 +36,10 @@ public:
             .op("btnCloseBriefing", &MissionUI::btnCloseBriefing)
             .op("btnOpenBriefing", &MissionUI::btnOpenBriefing);
     }
+
+private:
+    bool holding_ = false;                   // the level stands still for the briefing, not for a pause panel
+    eng::Ref<eng::SceneObject> startCover_;  // the level's black cover at start, if it has one
 };
 
 }  // namespace rotline

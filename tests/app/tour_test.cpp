@@ -264,7 +264,8 @@ Leg outOfAmmunition(const std::string& name, const std::string& ads) {
 // controls, the weapon panel, and the training yard its quit leads to.
 Leg pauseMenu() {
     Leg leg{"PauseMenu", "--scene GamePlay", [](Preferences& p) { p.TotalAmmo(200); }};
-    leg.then({key("Escape", kStartInPlay), look("pause_menu"), tap("op:settingButtonPressed"), look("settings"),
+    leg.then({tap("op:btnCloseBriefing", kStartInPlay)});
+    leg.then({key("Escape"), look("pause_menu"), tap("op:settingButtonPressed"), look("settings"),
               tap("op:soundcontrolbuttonpressed"), look("sound_settings"), tap("op:soundcontrolBack"),
               tap("op:backButtonPressed"), tap("op:PauseSettings"), look("options"), tap("op:SettingsBack"), tap("op:MianMenu"),
               look("main_page"), tap("op:MainPageBack"), tap("op:ResumeButton"), look("resumed"), key("Tab"),
@@ -289,8 +290,8 @@ Leg levelComplete() {
 
 Leg gameOver() {
     Leg leg{"GameOver", "--scene GamePlay --level 3", [](Preferences& p) { p.TotalAmmo(200); }};
-    leg.then({hold("Vertical", 1, kStartInPlay), look("game_over", kDeath - kStartInPlay), tap("op:btn_MainMenu"),
-              look("main_menu_from_game_over", 2)});
+    leg.then({tap("op:btnCloseBriefing", kStartInPlay), hold("Vertical", 1), look("game_over", kDeath - kStartInPlay - kBeat),
+              tap("op:btn_MainMenu"), look("main_menu_from_game_over", 2)});
     leg.seconds = leg.t + 0.5;
     return leg;
 }

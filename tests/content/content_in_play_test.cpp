@@ -26,6 +26,7 @@
 #include "game/enemies/enemy_health.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
+#include "support/briefing.h"
 #include "support/test_world.h"
 
 using namespace rotline;
@@ -33,7 +34,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-void startLevel(int level) {
+void startLevel(TestWorld& t, int level) {
     Preferences& prefs = Preferences::Instance();
     prefs.Level(level);
     prefs.LevelUnlock(3);
@@ -41,6 +42,7 @@ void startLevel(int level) {
     prefs.TotalAmmo(400);
     prefs.Bomb(2);
     ASSERT_TRUE(eng::Scenes::loadNow("GamePlay"));
+    testing_support::closeBriefing(t);
 }
 
 std::vector<std::filesystem::path> contentFiles() {
@@ -86,7 +88,7 @@ class EveryLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryLevel, RunsWithEveryTemplateCopiedIntoItWithoutAnErrorLine) {
     TestWorld t;
-    startLevel(GetParam());
+    startLevel(t, GetParam());
     t.run(3);
     // Where the level's own first enemy stands: on the navmesh, and away from the player.
     std::vector<Enemy_Health*> enemies = eng::enabledInScenes<Enemy_Health>(t.world());
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::Values(1, 2, 3),
 // Each control as a player uses it, with what it must visibly do.
 TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
     TestWorld t;
-    startLevel(1);
+    startLevel(t, 1);
     t.run(2);
     playercontroller& player = *playercontroller::instance;
     weaponselector& selector = *player.getComponent<weaponselector>();
@@ -238,7 +240,7 @@ TEST(PlayerRig, EveryControlDoesItsWorkOnceWithoutAnErrorLine) {
 // the showcase, and the touch run button.
 TEST(PlayerRig, ActionSlidesAHouseDoorOpenAndShutAgain) {
     TestWorld t;
-    startLevel(1);
+    startLevel(t, 1);
     t.run(1);
     eng::SceneObject& house = *t.world().find("/Level1/Houses/HouseSouth1");
     eng::Transform& leaf = t.world().find("/Level1/Houses/HouseSouth1/Door")->transform();
@@ -269,7 +271,7 @@ TEST(PlayerRig, QuitEndsTheShowcaseAndTheTouchRigHasARunButton) {
         EXPECT_TRUE(t.world().service<eng::QuitRequest>().requested());
     }
     TestWorld t;
-    startLevel(1);
+    startLevel(t, 1);
     t.frames(2);
     eng::SceneObject* run = t.world().find("/TouchControlRig/TouchCanvas/TouchControls/Run");
     ASSERT_NE(run, nullptr);

@@ -2,9 +2,11 @@
 // the autoplay player through the controls alone, the pay of a kill, and death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "engine/app/quit.h"
 #include "engine/core/scene_query.h"
@@ -22,6 +24,7 @@
 #include "game/progress/level_complete.h"
 #include "game/progress/level_manager.h"
 #include "game/progress/preferences.h"
+#include "support/briefing.h"
 #include "support/test_world.h"
 
 using namespace rotline;
@@ -190,9 +193,44 @@ TEST(GamePlayLevels, AKillPaysIntoTheCashLabelAndTheSavedCash) {
     EXPECT_EQ(g.cashLabel().text, std::to_string(120 + reward));
 }
 
+// Level 3's first enemies reach a player who stands in its start in about 15 seconds.
+TEST(GamePlayLevels, TheLevelStandsStillWhileItsBriefingIsUpEvenAcrossAPauseAndGoesOnOnceItIsClosed) {
+    GamePlay g(3);
+    auto enemyPositions = [&] {
+        std::vector<eng::Vec3> at;
+        for (Enemy_Health* e : eng::enabledInScenes<Enemy_Health>(g.t.world())) at.push_back(e->transform().position());
+        return at;
+    };
+    g.t.run(3);  // the start's black cover has lifted
+    const double levelTime = eng::Time::levelTime();
+    const auto enemies = enemyPositions();
+    ASSERT_FALSE(enemies.empty());
+    g.t.run(15);
+    g.t.input().tapTarget("op:btn_pause");
+    g.t.frames(2);
+    EXPECT_FALSE(g.game().pnGamePlay->activeSelf()) << "the pause panel is up";
+    g.t.input().tapTarget("op:btn_resume");
+    g.t.run(2);
+    EXPECT_EQ(eng::Time::levelTime(), levelTime);
+    auto walked = [&] {
+        float most = 0;
+        const auto now = enemyPositions();
+        for (std::size_t i = 0; i < std::min(now.size(), enemies.size()); ++i)
+            most = std::max(most, (now[i] - enemies[i]).length());
+        return most;
+    };
+    EXPECT_EQ(walked(), 0);
+    EXPECT_FALSE(g.game().isOver);
+
+    testing_support::closeBriefing(g.t);
+    g.t.run(2);
+    EXPECT_NEAR(eng::Time::levelTime() - levelTime, 2, 0.05);
+    EXPECT_GT(walked(), 0.5f);
+}
+
 TEST(GamePlayLevels, DeathShowsTheGameOverPanelTwoSecondsLater) {
     GamePlay g(1);
-    g.t.run(1);
+    testing_support::closeBriefing(g.t);
     auto* health = eng::enabledInScenes<Player_Health>(g.t.world()).front();
     health->DeductHealth(1000);
     g.t.run(1.9);

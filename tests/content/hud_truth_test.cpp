@@ -20,6 +20,7 @@
 #include "game/player/playercontroller.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/preferences.h"
+#include "support/briefing.h"
 #include "support/test_world.h"
 
 using namespace rotline;
@@ -39,6 +40,7 @@ struct Level {
         prefs.Bomb(bombs);
         EXPECT_TRUE(eng::Scenes::loadNow("GamePlay"));
         t.run(1.5);
+        testing_support::closeBriefing(t);
     }
 
     playercontroller& player() { return *playercontroller::instance; }

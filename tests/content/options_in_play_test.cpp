@@ -15,6 +15,7 @@
 #include "game/player/look.h"
 #include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
+#include "support/briefing.h"
 #include "support/test_world.h"
 
 using namespace rotline;
@@ -86,6 +87,7 @@ TEST(OptionsInPlay, TheFieldOfViewReachesTheCameraAndAZoomKeepsItsShare) {
     ASSERT_TRUE(eng::Scenes::loadNow("GamePlay"));
     t.frames(2);
     EXPECT_NEAR(eng::Camera::main()->fieldOfView, 90, 0.01) << "a level opens at the player's field of view";
+    testing_support::closeBriefing(t);
     PlayerOptions::current().set("opt.fieldOfView", 55);
     t.run(4);
     EXPECT_NEAR(eng::Camera::main()->fieldOfView, 55, 0.1);
@@ -170,6 +172,7 @@ TEST(OptionsInPlay, TheHudFeedbackCanEachBeSwitchedOff) {
 
 TEST(OptionsInPlay, LowHealthBeatsAtTheScreensEdgeUnlessSwitchedOff) {
     InPlay p;
+    testing_support::closeBriefing(p.t);
     const std::string pulse = "/TouchControlRig/TouchCanvas/LowHealthPulse";
     auto strongest = [&](double seconds) {
         float most = 0;

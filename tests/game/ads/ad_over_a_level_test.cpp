@@ -11,6 +11,7 @@
 #include "game/enemies/enemy_health.h"
 #include "game/menus/menu_test.h"
 #include "game/progress/game_manager.h"
+#include "support/briefing.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ TEST_F(AdOverALevel, TheLevelStandsStillUnderTheStartInterstitialAndGoesOnOnceIt
     t.frames(1);
     EXPECT_FALSE(network.isShowing());
 
+    testing_support::closeBriefing(t);  // the level then stands for its briefing
+    const double resumed = eng::Time::time();
     t.run(3);
-    EXPECT_NEAR(eng::Time::time() - time, 3, 0.05);
+    EXPECT_NEAR(eng::Time::time() - resumed, 3, 0.05);
     EXPECT_NE(enemyPositions(), enemies);
     EXPECT_GT(groan.time(), 0);
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/arsenal/firearm.h"
 #include "menu_test.h"
+#include "support/briefing.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
     for (int i = 0; i < 30 && eng::Scenes::activeName() != "GamePlay"; ++i) t.run(0.5);
     ASSERT_EQ(eng::Scenes::activeName(), "GamePlay");
     t.run(1.5);
+    testing_support::closeBriefing(t);
     const std::string slot = "/playerController/Head/MainCamera/WeaponRoot/" + id;
     ASSERT_TRUE(shown(slot));
     auto* gun = at(slot).getComponent<rotline::Firearm>();

@@ -17,6 +17,7 @@
 #include "game/menus/touch_layout_editor.h"
 #include "game/progress/player_options.h"
 #include "game/progress/preferences.h"
+#include "support/briefing.h"
 #include "support/test_world.h"
 
 using namespace rotline;
@@ -160,7 +161,7 @@ TEST(EditorInALevel, ThePauseMenusSettingsPageOpensItAndDoneLeadsBack) {
     TestWorld t;
     Preferences::Instance().Level(1);
     ASSERT_TRUE(eng::Scenes::loadNow("GamePlay"));
-    t.run(2.5);
+    testing_support::closeBriefing(t);
     t.input().tapKey(eng::Key::Escape);
     t.frames(2);
     for (const char* button : {"/Canvas/pauseMenu/Settings", "/Canvas/settingmenu/TouchLayout"}) t.tap(button);
