@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -17,6 +18,7 @@ namespace eng::ui {
 void registerUiComponents(Registry& registry) {
     registry.add<Canvas>("Canvas");
     registry.add<RectTransform>("RectTransform");
+    registry.add<GridLayout>("GridLayout");
     registry.add<Image>("Image");
     registry.add<RawImage>("RawImage");
     registry.add<Text>("Text");

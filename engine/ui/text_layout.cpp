@@ -75,10 +75,50 @@ std::vector<Line> breakLines(const std::vector<Item>& items, float maxWidth) {
     return lines;
 }
 
+// Every item raised from its own size towards `minSize` by `share` (0: as written, 1: all the way).
+std::vector<Item> raised(std::vector<Item> items, float minSize, float share) {
+    for (Item& i : items)
+        if (i.size < minSize) i.size += (minSize - i.size) * share;
+    return items;
+}
+
+// No line wider than the box, and no taller than the box unless it keeps the lines it had.
+bool fits(const std::vector<Line>& lines, Vec2 box, std::size_t linesAsWritten) {
+    constexpr float kSlack = 0.01f;
+    float total = 0;
+    for (const Line& l : lines) {
+        if (l.width > box.x + kSlack) return false;
+        total += l.height;
+    }
+    return total <= box.y + kSlack || lines.size() <= linesAsWritten;
+}
+
+// The runs in lines, raised towards `minSize` as far as the box has room for.
+std::vector<Line> fittedLines(const std::vector<Item>& items, Vec2 box, float minSize) {
+    std::vector<Line> asWritten = breakLines(items, box.x);
+    bool small = std::any_of(items.begin(), items.end(), [&](const Item& i) { return i.size < minSize; });
+    if (!small || !fits(asWritten, box, asWritten.size())) return asWritten;
+    std::vector<Line> whole = breakLines(raised(items, minSize, 1), box.x);
+    if (fits(whole, box, asWritten.size())) return whole;
+    float lo = 0, hi = 1;
+    std::vector<Line> best = asWritten;
+    for (int step = 0; step < 6; ++step) {
+        float mid = (lo + hi) / 2;
+        std::vector<Line> tried = breakLines(raised(items, minSize, mid), box.x);
+        if (fits(tried, box, asWritten.size())) {
+            lo = mid;
+            best = std::move(tried);
+        } else {
+            hi = mid;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
-std::vector<PlacedGlyph> layoutText(const std::vector<TextRun>& runs, Vec2 box, TextAnchor alignment) {
-    std::vector<Line> lines = breakLines(itemsOf(runs), box.x);
+std::vector<PlacedGlyph> layoutText(const std::vector<TextRun>& runs, Vec2 box, TextAnchor alignment, float minSize) {
+    std::vector<Line> lines = fittedLines(itemsOf(runs), box, minSize);
     float total = 0;
     for (const Line& l : lines) total += l.height;
     int a = static_cast<int>(alignment);

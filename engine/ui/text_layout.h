@@ -1,6 +1,8 @@
 #pragma once
 // Lines of styled text inside a box: wrapped at spaces to the box's width, aligned by
-// the anchor. Lines taller than the box overflow it rather than vanish.
+// the anchor. Lines taller than the box overflow it rather than vanish. Text written
+// smaller than `minSize` grows towards it as far as the box has room: no line wider
+// than the box, and no more lines than fit in its height.
 #include <string>
 #include <vector>
 
@@ -15,6 +17,6 @@ struct PlacedGlyph {
     Color color;
 };
 
-std::vector<PlacedGlyph> layoutText(const std::vector<TextRun>& runs, Vec2 box, TextAnchor alignment);
+std::vector<PlacedGlyph> layoutText(const std::vector<TextRun>& runs, Vec2 box, TextAnchor alignment, float minSize = 0);
 
 }  // namespace eng::ui

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng::ui {
@@ -56,7 +57,28 @@ struct Placement {
     Vec2 pivotAt, size, pivot{0.5f, 0.5f};
 };
 
+// The cell of `object`, counted among its parent's active children.
+Placement cell(const GridLayout& grid, const SceneObject& object, Vec2 parentMin, Vec2 parentMax) {
+    const Transform& parent = grid.transform();
+    int index = 0;
+    for (std::size_t i = 0; i < parent.childCount() && &parent.child(i).object() != &object; ++i)
+        if (parent.child(i).object().activeSelf()) ++index;
+    const int columns = std::max(grid.columns, 1);
+    const float span = parentMax.x - parentMin.x - grid.spacing.x * static_cast<float>(columns - 1);
+    const float width = std::max(0.0f, std::min(grid.maxCellWidth, span / static_cast<float>(columns)));
+    const float row = width * static_cast<float>(columns) + grid.spacing.x * static_cast<float>(columns - 1);
+    const float left = (parentMin.x + parentMax.x - row) / 2;
+    Placement p;
+    p.size = {width, grid.cellHeight};
+    p.pivotAt = {left + static_cast<float>(index % columns) * (width + grid.spacing.x) + width / 2,
+                 parentMax.y - static_cast<float>(index / columns) * (grid.cellHeight + grid.spacing.y) - grid.cellHeight / 2};
+    return p;
+}
+
 Placement place(const SceneObject& object, Vec2 parentMin, Vec2 parentMax) {
+    const Transform* parent = object.transform().parent();
+    const GridLayout* grid = parent ? parent->object().getComponent<GridLayout>() : nullptr;
+    if (grid && grid->enabled()) return cell(*grid, object, parentMin, parentMax);
     Placement p;
     if (const auto* rt = object.getComponent<RectTransform>()) {
         p.pivot = rt->pivot;
@@ -84,6 +106,7 @@ void addTree(SceneObject& object, const UiElement& parent, std::vector<UiElement
     e.toScreen = parent.toScreen * localMatrix(object.transform(), p.pivotAt);
     e.min = {-p.pivot.x * p.size.x, -p.pivot.y * p.size.y};
     e.max = {(1 - p.pivot.x) * p.size.x, (1 - p.pivot.y) * p.size.y};
+    e.canvasScale = parent.canvasScale;
     out.push_back(e);
     const Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) addTree(t.child(i).object(), e, out);
@@ -138,8 +161,11 @@ std::vector<UiElement> layoutUi(const World& world, int screenWidth, int screenH
     std::vector<UiElement> out;
     for (Canvas* canvas : canvases) {
         float k = canvasScale(*canvas, screenWidth, screenHeight);
-        UiElement root{
-            &canvas->object(), {k, 0, 0, -k, 0, static_cast<float>(screenHeight)}, {0, 0}, {screenWidth / k, screenHeight / k}};
+        UiElement root{&canvas->object(),
+                       {k, 0, 0, -k, 0, static_cast<float>(screenHeight)},
+                       {0, 0},
+                       {screenWidth / k, screenHeight / k},
+                       k};
         out.push_back(root);
         const Transform& t = canvas->transform();
         for (std::size_t i = 0; i < t.childCount(); ++i) addTree(t.child(i).object(), root, out);

@@ -27,8 +27,9 @@ struct Affine2 {
 
 struct UiElement {
     SceneObject* object = nullptr;
-    Affine2 toScreen;  // from the element's own units (y up, origin at its pivot) to screen pixels (y down)
-    Vec2 min, max;     // its rectangle in its own units
+    Affine2 toScreen;       // from the element's own units (y up, origin at its pivot) to screen pixels (y down)
+    Vec2 min, max;          // its rectangle in its own units
+    float canvasScale = 1;  // screen pixels per unit of its root canvas
 
     bool contains(Vec2 screenPoint) const;
 };

@@ -130,8 +130,12 @@ void drawImage(const UiElement& e, const Image& image, DrawList& out) {
     }
 }
 
+// Layouts are made for 1280 × 720; on a phone they shrink to half, where small print
+// would be unreadable, so text grows to this height on screen where its box has room.
+constexpr float kMinTextPixels = 12;
+
 void drawText(const UiElement& e, const Text& text, DrawList& out) {
-    for (const PlacedGlyph& g : layoutText(text.runs(), e.max - e.min, text.alignment)) {
+    for (const PlacedGlyph& g : layoutText(text.runs(), e.max - e.min, text.alignment, kMinTextPixels / e.canvasScale)) {
         const GlyphQuad& q = g.quad;
         Patch p{{e.min.x + q.x0, e.max.y - q.y1}, {e.min.x + q.x1, e.max.y - q.y0}, {q.u0, q.v0}, {q.u1, q.v1}};
         drawPatch(e, *g.atlas, p, g.color, out);

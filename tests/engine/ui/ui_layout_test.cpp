@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_layout.h"
 #include "ui_test.h"
 
@@ -116,4 +117,26 @@ TEST(UiLayout, PutsAnElementsPivotOnAScreenPointInsideScaledAndOffsetParents) {
         EXPECT_NEAR((b.left + b.right) / 2, point.x, 0.01);
         EXPECT_NEAR((b.top + b.bottom) / 2, point.y, 0.01);
     }
+}
+
+// Four cells in rows of three under a 940-unit strip: the cells share its width (300 each
+// on the reference screen, the widest allowed on a wide phone, centred), a hidden child
+// takes no cell, and the fourth starts the next row.
+TEST(UiLayout, AGridSharesItsWidthAmongItsColumnsAndSkipsHiddenChildren) {
+    ui_test::UiWorld t;
+    t.load("Menu", canvasWith(R"({ "name": "Grid", "components": [
+        { "type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [940, 200] },
+        { "type": "GridLayout", "columns": 3, "cellHeight": 80, "maxCellWidth": 320, "spacing": [20, 10] }],
+      "children": [
+        { "name": "A", "position": [0, 5, 0] }, { "name": "Hidden", "active": false }, { "name": "B" }, { "name": "C" },
+        { "name": "D" }] })"));
+    auto at720 = eng::ui::layoutUi(t.world(), 1280, 720);
+    expectBox(boxOf(at720, "A"), {170, -5, 470, 75}, "first cell, moved up by its transform");
+    expectBox(boxOf(at720, "B"), {490, 0, 790, 80}, "second cell: the hidden child left no gap");
+    expectBox(boxOf(at720, "C"), {810, 0, 1110, 80}, "third cell");
+    expectBox(boxOf(at720, "D"), {170, 90, 470, 170}, "the next row");
+
+    t.world().find("/Canvas/Grid")->getComponent<eng::ui::RectTransform>()->sizeDelta = {1200, 200};
+    auto wide = eng::ui::layoutUi(t.world(), 1280, 720);
+    expectBox(boxOf(wide, "A"), {140, -5, 460, 75}, "no wider than the widest cell, the row centred");
 }

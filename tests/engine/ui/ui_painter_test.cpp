@@ -10,9 +10,9 @@
 
 namespace {
 
-eng::DrawList paint(ui_test::UiWorld& t) {
+eng::DrawList paint(ui_test::UiWorld& t, int width = 1280, int height = 720) {
     eng::DrawList out;
-    eng::ui::paintUi(eng::ui::layoutUi(t.world(), 1280, 720), out);
+    eng::ui::paintUi(eng::ui::layoutUi(t.world(), width, height), out);
     return out;
 }
 
@@ -146,6 +146,32 @@ TEST(UiPainting, TextIsAlignedInItsBoxAndWrapsAtItsWidth) {
     EXPECT_GE(b.left, 340);
     EXPECT_LE(b.right, 940);
     EXPECT_GT(b.bottom - b.top, 80);  // two lines or more
+}
+
+// On a half-size screen the layout shrinks to half; 12-unit print, 12 pixels high on the
+// reference screen, grows back to that height where its box has room, only as far as
+// the box's width where it has not, and stays as written where it overflows already.
+TEST(UiPainting, SmallTextGrowsOnAHalfSizeScreenAsFarAsItsBoxAllows) {
+    struct Case {
+        const char* what;
+        int boxWidth;
+        float minShare, maxShare;  // its width at half size, as a share of its width at full size
+    };
+    const Case cases[] = {{"a roomy box", 600, 0.99f, 1.01f},
+                          {"a box a little wider than the text", 60, 0.52f, 0.8f},
+                          {"a box the text overflows", 20, 0.49f, 0.51f}};
+    for (const Case& c : cases) {
+        ui_test::UiWorld t;
+        t.load("Hud", R"([{ "name": "Canvas", "components": [{ "type": "Canvas" }], "children": [
+            { "name": "Label", "components": [{ "type": "RectTransform", "sizeDelta": [)" +
+                          std::to_string(c.boxWidth) + R"(, 40] },
+                { "type": "Text", "text": "RELOAD", "fontSize": 12 }] } ] }])");
+        Bounds full = bounds(paint(t)), half = bounds(paint(t, 640, 360));
+        float share = (half.right - half.left) / (full.right - full.left);
+        EXPECT_GE(share, c.minShare) << c.what;
+        EXPECT_LE(share, c.maxShare) << c.what;
+        EXPECT_LE(half.right - half.left, std::max(c.boxWidth / 2.0f, (full.right - full.left) / 2) + 0.01f) << c.what;
+    }
 }
 
 TEST(UiPainting, RichTextColoursOnlyItsTaggedWords) {
