@@ -125,6 +125,42 @@ float paintedMetal(float u, float v) {
     return t;
 }
 
+// Rough lawn: patches of lusher and drier growth, tufts, and short blades leaning one way.
+float grass(float u, float v) {
+    float t = 0.62f + 0.35f * (fractal(u, v, 51) - 0.5f);
+    const float blades = noise(u * 3 + v * 0.6f, v * 0.5f, 64, 52);
+    t *= 0.8f + 0.32f * blades;
+    if (noise(u, v, 32, 53) > 0.78f) t *= 0.72f;
+    return t;
+}
+
+// Paving slabs two by two, each its own tone, worn and stained, with mortar joints.
+float paving(float u, float v) {
+    constexpr float kJoint = 0.018f;
+    const int col = static_cast<int>(u * 2), row = static_cast<int>(v * 2);
+    const float su = u * 2 - col, sv = v * 2 - row;
+    float t = 0.6f + 0.16f * (hash(col, row, 61) - 0.5f) + 0.3f * (fractal(u, v, 62) - 0.5f);
+    t += 0.08f * (noise(u, v, 64, 63) - 0.5f);
+    if (su < kJoint || sv < kJoint || su > 1 - kJoint || sv > 1 - kJoint) t *= 0.5f;
+    return t;
+}
+
+// A weathered board standing upright: grain along its length, a knot or two, worn ends.
+float board(float u, float v) {
+    const float grain = std::sin((u * 9 + 1.5f * noise(u * 0.5f, v, 8, 71)) * 6.2832f);
+    float t = 0.6f * (0.86f + 0.08f * grain + 0.14f * (noise(u, v * 0.25f, 32, 72) - 0.5f));
+    const float knot = std::hypot((u - 0.35f) * 2, (v - 0.62f) * 6);
+    if (knot < 0.35f) t *= 0.55f + knot;
+    if (u < 0.03f || u > 0.97f) t *= 0.5f;
+    return t;
+}
+
+// Chain-link mesh: two sets of diagonal wires crossing in diamonds, clear between them.
+float chainlink(float u, float v) {
+    auto toWire = [](float along) { return std::fabs(along - std::floor(along) - 0.5f) * 0.7071f; };
+    return edge(std::min(toWire(u + v + 0.5f), toWire(u - v + 0.5f)) - 0.035f);
+}
+
 // An upward arrow head: inside when below both slanted edges and above the notch.
 float arrow(float u, float v) {
     float x = std::fabs(u - 0.5f), y = v;  // y grows downward
@@ -163,7 +199,10 @@ Pixels build(std::string_view name) {
     if (name == "black") return solid(0, 0, 0);
     if (name == TextureLibrary::kMissing) return solid(255, 0, 255);
     if (name == "checker") return checker(200, 120);
-    if (name == "grass") return checker(110, 90);
+    if (name == "grass") return material(128, grass);
+    if (name == "paving") return material(128, paving);
+    if (name == "board") return material(64, board);
+    if (name == "chainlink") return generate(64, 255, 255, 255, chainlink);
     if (name == "concrete") return material(128, concrete);
     if (name == "planks") return material(128, [](float u, float v) { return planks(u, v, 4); });
     if (name == "crate") return material(128, crate);
