@@ -16,7 +16,7 @@
 #include "engine/scene/templates.h"
 #include "engine/ui/ui_taps.h"
 #include "game/ads/pop_records.h"
-#include "game/menus/weapon_pictures.h"
+#include "game/menus/model_stills.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void weapon_stills_ms(benchmark::State& state) {
     eng::World world;
     bench::openGameWorld(world, folder.path());
     if (!eng::Scenes::loadNow("MainMenu")) return state.SkipWithError("MainMenu did not load");
-    auto* pictures = world.find("/WeaponPictures")->getComponent<rotline::WeaponPictures>();
+    auto* pictures = world.find("/ModelStills")->getComponent<rotline::ModelStills>();
     std::vector<std::vector<eng::StillPart>> models;
     for (const std::string& name : pictures->templates) {
         std::vector<std::string> problems;

@@ -8,6 +8,7 @@
 #include "game/menus/loading_scene.h"
 #include "game/menus/main_menu_ui.h"
 #include "game/menus/menu_backdrop.h"
+#include "game/menus/model_stills.h"
 #include "game/menus/my_references.h"
 #include "game/menus/option_controls.h"
 #include "game/menus/player_touch_layout.h"
@@ -15,7 +16,6 @@
 #include "game/menus/settings_page.h"
 #include "game/menus/shop_states.h"
 #include "game/menus/touch_layout_editor.h"
-#include "game/menus/weapon_pictures.h"
 #include "game/menus/weapon_stats.h"
 
 namespace rotline {
@@ -29,7 +29,7 @@ void registerMenusComponents(eng::Registry& registry) {
     registry.add<PurchaseWeapon>("PurchaseWeapon");
     registry.add<MyReferences>("MyReferences");
     registry.add<CheckAll>("CheckAll");
-    registry.add<WeaponPictures>("WeaponPictures");
+    registry.add<ModelStills>("ModelStills");
     registry.add<ShopTile>("ShopTile");
     registry.add<PriceTag>("PriceTag");
     registry.add<WeaponStats>("WeaponStats");

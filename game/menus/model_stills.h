@@ -10,11 +10,11 @@
 
 namespace rotline {
 
-// Stills of the weapons' models for the shop's tiles and detail pages and the level's
-// weapon panel: each template's "Model" drawn once, on a worker thread, into the texture
-// `textureOf(template)`. A clear texture stands in until its still is ready, and a still
-// made once stays for the rest of the run, so the next scene finds it made.
-class WeaponPictures : public eng::Component {
+// Stills of templates' models: the weapons for the shop's tiles and detail pages and the
+// level's weapon panel, the levels for the level grid. Each template's "Model" is drawn
+// once, on a worker thread, into the texture `textureOf(template)`. A clear texture stands in until its still is ready, and a
+// still made once stays for the rest of the run, so the next scene finds it made.
+class ModelStills : public eng::Component {
 public:
     std::vector<std::string> templates;  // under content/templates
     std::vector<std::string> leaveOut;   // names of the objects not drawn: the hands holding the weapon
@@ -29,13 +29,13 @@ public:
     void onFrame() override;
     void onDestroy() override;
 
-    static void describe(eng::Describe<WeaponPictures>& d) {
-        d.field("templates", &WeaponPictures::templates)
-            .field("leaveOut", &WeaponPictures::leaveOut)
-            .field("width", &WeaponPictures::width)
-            .field("height", &WeaponPictures::height)
-            .field("yaw", &WeaponPictures::yaw)
-            .field("pitch", &WeaponPictures::pitch);
+    static void describe(eng::Describe<ModelStills>& d) {
+        d.field("templates", &ModelStills::templates)
+            .field("leaveOut", &ModelStills::leaveOut)
+            .field("width", &ModelStills::width)
+            .field("height", &ModelStills::height)
+            .field("yaw", &ModelStills::yaw)
+            .field("pitch", &ModelStills::pitch);
     }
 
 private:

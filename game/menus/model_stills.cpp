@@ -1,4 +1,4 @@
-#include "game/menus/weapon_pictures.h"
+#include "game/menus/model_stills.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +42,7 @@ std::vector<eng::StillPart> modelParts(const eng::SceneObject& prototype, const 
     return parts;
 }
 
-void WeaponPictures::onCreate() {
+void ModelStills::onCreate() {
     eng::Pixels clear{1, 1, {0, 0, 0, 0}};
     for (const std::string& name : templates) {
         if (made(textureOf(name))) continue;
@@ -52,7 +52,7 @@ void WeaponPictures::onCreate() {
 }
 
 // One template a frame is read and handed to a worker, so no frame waits for them all.
-void WeaponPictures::onFrame() {
+void ModelStills::onFrame() {
     takeFinished(false);
     if (waiting_.empty()) return;
     std::string next = waiting_.front();
@@ -61,9 +61,9 @@ void WeaponPictures::onFrame() {
 }
 
 // The stills being drawn are kept for the next scene.
-void WeaponPictures::onDestroy() { takeFinished(true); }
+void ModelStills::onDestroy() { takeFinished(true); }
 
-void WeaponPictures::startDrawing(const std::string& templateName) {
+void ModelStills::startDrawing(const std::string& templateName) {
     std::vector<std::string> problems;
     const eng::SceneObject* prototype = eng::World::current().service<eng::Templates>().prototype(templateName, problems);
     if (!prototype) {
@@ -77,7 +77,7 @@ void WeaponPictures::startDrawing(const std::string& templateName) {
                           }));
 }
 
-void WeaponPictures::takeFinished(bool wait) {
+void ModelStills::takeFinished(bool wait) {
     for (auto it = drawing_.begin(); it != drawing_.end();) {
         if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
