@@ -1,6 +1,7 @@
 #include "game/arsenal/register_props.h"
 
 #include "engine/core/registry.h"
+#include "game/arsenal/breakables.h"
 #include "game/arsenal/damage_zones.h"
 #include "game/arsenal/motion.h"
 #include "game/arsenal/sound_players.h"
@@ -8,6 +9,10 @@
 namespace rotline {
 
 void registerPropComponents(eng::Registry& registry) {
+    registry.add<crate>("crate");
+    registry.add<explosive>("explosive");
+    registry.add<breakablelight>("breakablelight");
+    registry.add<shell>("shell");
     registry.add<triggerdamage>("triggerdamage");
     registry.add<flamedamage>("flamedamage");
     registry.add<ImpactAudio>("ImpactAudio");
