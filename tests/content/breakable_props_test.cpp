@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_query.h"
 #include "engine/render/light.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "game/enemies/enemy_health.h"
 #include "game/player/playercontroller.h"
@@ -59,9 +60,9 @@ TEST_F(LevelOne, ACrateShotTwiceFallsApartAndItsPiecesAreClearedAway) {
 }
 
 TEST_F(LevelOne, ABarrelGoesUpAmongTheWalkersAndLeavesASmokingWreck) {
-    eng::SceneObject& barrel = at("ExplosiveBarrels/BarrelParked");
     eng::SceneObject& walker = at("Enemies/walker1");
-    walker.transform().setPosition(barrel.transform().position() + eng::Vec3{2, 0, 0});
+    eng::SceneObject& barrel = eng::instantiate(eng::TemplateRef{"props/explosive_barrel"},
+                                                walker.transform().position() + eng::Vec3{2, 0.45f, 0}, eng::Quat::identity());
     t.frames(1);
     shoot(barrel, 100);
     t.run(0.5);
