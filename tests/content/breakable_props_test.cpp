@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_health.h"
 #include "game/player/playercontroller.h"
 #include "game/progress/preferences.h"
+#include "support/briefing.h"
 #include "support/test_world.h"
 
 using namespace rotline;
@@ -27,6 +28,7 @@ struct LevelOne : ::testing::Test {
         prefs.TotalAmmo(400);
         EXPECT_TRUE(eng::Scenes::loadNow("GamePlay"));
         t.run(1);
+        testing_support::closeBriefing(t);
     }
 
     eng::SceneObject& at(const std::string& path) {
