@@ -125,9 +125,10 @@ float paintedMetal(float u, float v) {
     return t;
 }
 
-// Rough lawn: patches of lusher and drier growth, tufts, and short blades leaning one way.
+// Rough lawn: patches of lusher and drier growth, tufts, and short blades leaning one way;
+// on average the tone the scenes chose their grass colours over, so their ground keeps its brightness.
 float grass(float u, float v) {
-    float t = 0.62f + 0.35f * (fractal(u, v, 51) - 0.5f);
+    float t = 0.42f + 0.24f * (fractal(u, v, 51) - 0.5f);
     const float blades = noise(u * 3 + v * 0.6f, v * 0.5f, 64, 52);
     t *= 0.8f + 0.32f * blades;
     if (noise(u, v, 32, 53) > 0.78f) t *= 0.72f;
