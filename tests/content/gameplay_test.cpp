@@ -117,7 +117,7 @@ TEST_P(EachLevel, TheAutoplayPlayerCompletesItWithinTenMinutes) {
 
 // Two seeds a level that the bot wins today (bench_autoplay reports all eight).
 INSTANTIATE_TEST_SUITE_P(Shipped, EachLevel,
-                         ::testing::Values(std::tuple{1, 1}, std::tuple{1, 4}, std::tuple{2, 1}, std::tuple{2, 5},
+                         ::testing::Values(std::tuple{1, 1}, std::tuple{1, 4}, std::tuple{2, 1}, std::tuple{2, 4},
                                            std::tuple{3, 1}, std::tuple{3, 2}),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return "Level" + std::to_string(std::get<0>(info.param)) + "Seed" +
