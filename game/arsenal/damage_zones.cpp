@@ -48,11 +48,7 @@ void triggerdamage::onTriggerStay(eng::Collider& other) {
     other.object().sendMessageUpwards("Damage", damage * eng::Time::deltaTime(), eng::Receiver::Optional);
 }
 
-void triggerdamage::onTriggerExit(eng::Collider&) {
-    setEmission(particles, 0);
-    setEmission(bloodparticles, 0);
-    myAudioSource->stop();
-}
+void triggerdamage::onTriggerExit(eng::Collider&) { quiet(); }
 
 void flamedamage::onParticleHit(eng::SceneObject& hit) { hit.sendMessageUpwards("Damage", kDamage, eng::Receiver::Optional); }
 
