@@ -146,6 +146,25 @@ float paving(float u, float v) {
     return t;
 }
 
+// Dressed stone laid in courses, four to a tile with two blocks each and every other course
+// set half a block over; each block its own tone, pitted and weathered, in recessed mortar.
+float masonry(float u, float v) {
+    constexpr int kCourses = 4;
+    constexpr float kJoint = 0.03f;
+    const int row = static_cast<int>(v * kCourses);
+    const float across = v * kCourses - row;
+    const float shifted = u * 2 + (row % 2) * 0.5f;
+    const int block = static_cast<int>(shifted);
+    const float along = shifted - block;
+    float t = 0.6f + 0.2f * (hash(block % 2, row, 81) - 0.5f) + 0.3f * (fractal(u, v, 82) - 0.5f);
+    t += 0.1f * (noise(u, v, 64, 83) - 0.5f);
+    if (noise(u, v, 40, 84) > 0.82f) t *= 0.8f;
+    const float fromJoint = std::min({across, 1 - across, (along < 0.5f ? along : 1 - along) * 2});
+    if (fromJoint < kJoint) t *= 0.42f;
+    else if (fromJoint < kJoint * 1.8f) t *= 0.8f;
+    return t;
+}
+
 // A weathered board standing upright: grain along its length, a knot or two, worn ends.
 float board(float u, float v) {
     const float grain = std::sin((u * 9 + 1.5f * noise(u * 0.5f, v, 8, 71)) * 6.2832f);
@@ -208,6 +227,7 @@ Pixels build(std::string_view name) {
     if (name == "planks") return material(128, [](float u, float v) { return planks(u, v, 4); });
     if (name == "crate") return material(128, crate);
     if (name == "painted_metal") return material(128, paintedMetal);
+    if (name == "masonry") return material(128, masonry);
     if (name == "circle") return generate(64, 255, 255, 255, [](float u, float v) { return edge(radius(u, v) - 0.48f); });
     if (name == "ring")
         return generate(64, 255, 255, 255, [](float u, float v) { return edge(std::fabs(radius(u, v) - 0.44f) - 0.04f); });
