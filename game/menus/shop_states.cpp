@@ -32,7 +32,7 @@ void ShopTile::onFrame() {
     show(object(), "Equipped", equipped);
     if (eng::Transform* picture = object().transform().find("Picture"))
         if (auto* image = picture->object().getComponent<eng::ui::Image>())
-            image->color = owned ? eng::Color{1, 1, 1, 1} : eng::Color{0.5f, 0.5f, 0.52f, 0.85f};
+            image->color = owned ? eng::Color{1, 1, 1, 1} : eng::Color{0.74f, 0.74f, 0.76f, 1};
 }
 
 void PriceTag::onStart() {
