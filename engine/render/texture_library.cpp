@@ -103,7 +103,7 @@ float blockwork(float u, float v) {
     const float acrossCourse = v * kCourses - course, acrossBlock = along - block;
     float t = 0.64f + 0.12f * (hash(block, course, 41) - 0.5f) + 0.2f * (fractal(u, v, 42) - 0.5f) +
               0.1f * (noise(u, v, 64, 43) - 0.5f);
-    if (acrossCourse < 0.05f || acrossBlock < 0.025f) t *= 0.5f;
+    if (acrossCourse < 0.06f || acrossBlock < 0.035f) t *= 0.5f;
     return t;
 }
 
