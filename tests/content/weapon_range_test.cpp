@@ -62,14 +62,14 @@ float damageToTargets() {
 }
 
 struct Saved {
-    int cash, level, unlocked, lastPlayed, bombs;
+    int cash, level, unlocked, lastPlayed;
     std::string equipped;
     std::vector<int> owned;
 };
 
 Saved saved() {
     const Preferences& p = Preferences::Instance();
-    Saved s{p.Cash(), p.Level(), p.LevelUnlock(), p.LastPlayed(), p.Bomb(), p.EquipWeaponId(), {}};
+    Saved s{p.Cash(), p.Level(), p.LevelUnlock(), p.LastPlayed(), p.EquipWeaponId(), {}};
     for (int i = 0; i < Preferences::kWeaponCount; ++i) s.owned.push_back(p.Weapon(i));
     return s;
 }
