@@ -59,9 +59,11 @@ void WeaponRack::showModel(const eng::SceneObject& weapon) {
     placed.transform().setPosition(placed.transform().position() + (mount->position() - middle));
 }
 
+// A weapon in the middle of its reload holds the selector (it lets go when the reload ends);
+// swapping it away then would stop the reload for good, so the press waits for another.
 void WeaponRack::onFrame() {
     const bool inside = playerStayedAt_ >= 0 && eng::Time::time() - playerStayedAt_ <= kStayCounts;
-    if (!inside || taken || !eng::Input::current().buttonDown("Action")) return;
+    if (!inside || taken || !selector_->canswitch || !eng::Input::current().buttonDown("Action")) return;
     taken = true;
     selector_->weaponLent(weaponNumber);
     selector_->playSwithSound();

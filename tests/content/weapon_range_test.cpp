@@ -127,11 +127,37 @@ TEST(WeaponRange, EveryRackGivesItsWeaponWhichFiresOrSwingsAtATargetThatTakesDam
         for (double held = 0; held < 4 && damageToTargets() == damageBefore; held += 0.1) t.run(0.1);
         t.input().release("Fire1");
         EXPECT_GT(damageToTargets(), damageBefore);
-        t.run(0.5);
+        // An emptied clip reloads of itself a moment later, and the next rack waits for that.
+        t.run(1);
+        for (double waited = 0; waited < 20 && !selector.canswitch; waited += 0.1) t.run(0.1);
     }
     // The rounds came out of the saved reserve; nothing taken from a rack was bought.
     EXPECT_LT(Preferences::Instance().TotalAmmo(), 5000);
     expectUnchanged(before);
+    t.expectNoErrorLines();
+}
+
+TEST(WeaponRange, ARackIgnoresThePressWhileTheWeaponInHandReloads) {
+    TestWorld t;
+    stockThePlayer();
+    ASSERT_TRUE(eng::Scenes::loadNow("corridors"));
+    t.run(1);
+    WeaponRack& rack = *racksInSlotOrder().back();
+    const eng::Transform& at = rack.transform();
+    playercontroller::instance->transform().setPosition(at.position() + at.forward() * 0.9f + eng::Vec3{0, 0.1f, 0});
+    t.press("Fire1", 0.1);
+    t.run(0.3);
+    press(t, "Reload");
+    t.run(0.2);
+    ASSERT_FALSE(playercontroller::instance->inventory->canswitch);
+    press(t, "Action");
+    t.run(0.2);
+    EXPECT_FALSE(rack.taken);
+    t.run(3);
+    press(t, "Action");
+    t.run(1);
+    EXPECT_TRUE(rack.taken);
+    EXPECT_EQ(playercontroller::instance->inventory->currentweapon, rack.weaponNumber);
     t.expectNoErrorLines();
 }
 
