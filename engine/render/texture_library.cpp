@@ -94,13 +94,14 @@ float concrete(float u, float v) {
 }
 
 // Concrete blocks in running bond, four courses of two, each block its own tone, in
-// recessed mortar joints.
+// recessed mortar joints. The courses stack along u, as a box's side faces run u up the
+// wall and v along it.
 float blockwork(float u, float v) {
     constexpr int kCourses = 4;
-    const int course = static_cast<int>(v * kCourses);
-    const float along = u * 2 + (course % 2) * 0.5f;
+    const int course = static_cast<int>(u * kCourses);
+    const float along = v * 2 + (course % 2) * 0.5f;
     const int block = static_cast<int>(std::floor(along));
-    const float acrossCourse = v * kCourses - course, acrossBlock = along - block;
+    const float acrossCourse = u * kCourses - course, acrossBlock = along - block;
     float t = 0.64f + 0.12f * (hash(block, course, 41) - 0.5f) + 0.2f * (fractal(u, v, 42) - 0.5f) +
               0.1f * (noise(u, v, 64, 43) - 0.5f);
     if (acrossCourse < 0.06f || acrossBlock < 0.035f) t *= 0.5f;
