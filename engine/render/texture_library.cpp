@@ -93,6 +93,21 @@ float concrete(float u, float v) {
     return t;
 }
 
+// Concrete blocks in running bond, four courses of two, each block its own tone, in
+// recessed mortar joints. The courses stack along u, as a box's side faces run u up the
+// wall and v along it.
+float blockwork(float u, float v) {
+    constexpr int kCourses = 4;
+    const int course = static_cast<int>(u * kCourses);
+    const float along = v * 2 + (course % 2) * 0.5f;
+    const int block = static_cast<int>(std::floor(along));
+    const float acrossCourse = u * kCourses - course, acrossBlock = along - block;
+    float t = 0.64f + 0.12f * (hash(block, course, 41) - 0.5f) + 0.2f * (fractal(u, v, 42) - 0.5f) +
+              0.1f * (noise(u, v, 64, 43) - 0.5f);
+    if (acrossCourse < 0.06f || acrossBlock < 0.035f) t *= 0.5f;
+    return t;
+}
+
 // Boards along u, each its own tone, with grain, gaps between them and staggered ends.
 float planks(float u, float v, int boards) {
     const int board = static_cast<int>(v * boards);
@@ -224,6 +239,7 @@ Pixels build(std::string_view name) {
     if (name == "board") return material(64, board);
     if (name == "chainlink") return generate(64, 255, 255, 255, chainlink);
     if (name == "concrete") return material(128, concrete);
+    if (name == "blockwork") return material(128, blockwork);
     if (name == "planks") return material(128, [](float u, float v) { return planks(u, v, 4); });
     if (name == "crate") return material(128, crate);
     if (name == "painted_metal") return material(128, paintedMetal);

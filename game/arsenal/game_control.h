@@ -3,7 +3,8 @@
 
 namespace rotline {
 
-// The demo scenes' control: "Quit" (F10) ends the game; restart() loads "corridors".
+// The control of the weapon range and the showcase: "Quit" (F10) ends the game; restart()
+// loads the weapon range, "corridors", afresh.
 class gamecontrol1 : public eng::Component {
 public:
     void onFrame() override;

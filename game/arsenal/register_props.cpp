@@ -3,8 +3,11 @@
 #include "engine/core/registry.h"
 #include "game/arsenal/breakables.h"
 #include "game/arsenal/damage_zones.h"
+#include "game/arsenal/distance_marks.h"
 #include "game/arsenal/motion.h"
+#include "game/arsenal/range_target.h"
 #include "game/arsenal/sound_players.h"
+#include "game/arsenal/weapon_rack.h"
 
 namespace rotline {
 
@@ -22,6 +25,9 @@ void registerPropComponents(eng::Registry& registry) {
     registry.add<pushbodies>("pushbodies");
     registry.add<smoothLookAt>("smoothLookAt");
     registry.add<waitAndDestroy>("waitAndDestroy");
+    registry.add<WeaponRack>("WeaponRack");
+    registry.add<RangeTarget>("RangeTarget");
+    registry.add<DistanceMarks>("DistanceMarks");
 }
 
 }  // namespace rotline

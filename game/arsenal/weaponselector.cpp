@@ -1,6 +1,7 @@
 #include "game/arsenal/weaponselector.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -139,6 +140,18 @@ void weaponselector::weaponFound(int slot) {
     if (!beyondShop || std::count(foundSlots_.begin(), foundSlots_.end(), slot)) return;
     foundSlots_.push_back(slot);
     fillPanel();
+}
+
+void weaponselector::weaponLent(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(Weapons.size()) || slot == kGrenadeSlot)
+        throw std::out_of_range("weapon slot " + std::to_string(slot) + " cannot be lent: the rig holds " +
+                                std::to_string(Weapons.size()) + " slots and " + std::to_string(kGrenadeSlot) +
+                                " is the grenade thrower");
+    if (!std::count(panelSlots_.begin(), panelSlots_.end(), slot)) {
+        foundSlots_.push_back(slot);
+        fillPanel();
+    }
+    if (slot != currentweapon && !inventoryOn) changeWeapon(slot);
 }
 
 int weaponselector::panelSlot(int column) const {

@@ -96,6 +96,9 @@ public:
     void playSwithSound();
     // A weapon found in the level beyond the shop's (the knife) joins the panel.
     void weaponFound(int slot);
+    // A weapon lent for this scene alone (the weapon range's racks), owned or not: it joins
+    // the panel and goes into the hand, and nothing of it is stored.
+    void weaponLent(int slot);
 
     static void describe(eng::Describe<weaponselector>& d);
 

@@ -64,6 +64,13 @@ void LevelSelection::btnSelectLevel(int levelNum) {
     eng::Scenes::load("LoadingScene");
 }
 
+// The weapon range is a scene of its own and plays no level, so the saved Level stays.
+void LevelSelection::btn_Range() {
+    PlaySound();
+    pleaseWait->setActive(true);
+    eng::Scenes::load("corridors");
+}
+
 void LevelSelection::btn_back() {
     PlaySound();
     mainMenu->setActive(true);

@@ -26,6 +26,7 @@ public:
 
     void btnSelectLevel(int levelNum);
     void btn_back();
+    void btn_Range();
     void PlaySound();
 
     static void describe(eng::Describe<LevelSelection>& d) {
@@ -41,6 +42,7 @@ public:
             .field("multipleLockSprite", &LevelSelection::multipleLockSprite)
             .op("btnSelectLevel", &LevelSelection::btnSelectLevel)
             .op("btn_back", &LevelSelection::btn_back)
+            .op("btn_Range", &LevelSelection::btn_Range)
             .op("PlaySound", &LevelSelection::PlaySound);
     }
 

@@ -46,6 +46,6 @@ TEST(ShippedContent, EveryTemplateLoads) {
 }
 
 TEST(ShippedContent, TheScenesTheGameLoadsByNameExist) {
-    for (const char* name : {"Splash", "MainMenu", "LoadingScene", "GamePlay", "scene2"})
+    for (const char* name : {"Splash", "MainMenu", "LoadingScene", "GamePlay", "scene2", "corridors"})
         EXPECT_TRUE(std::filesystem::exists(eng::contentDir() / "scenes" / (std::string(name) + ".json"))) << name;
 }

@@ -152,3 +152,29 @@ TEST_F(Selector, PickUpsFeedTheSelectorOnceAndGoAway) {
     EXPECT_FALSE(b);
     EXPECT_FALSE(c);
 }
+
+TEST_F(Selector, ALentWeaponJoinsThePanelOnceGoesIntoTheHandAndIsNeverStored) {
+    struct Case {
+        int slot;
+        std::size_t cards;  // the panel's cards afterwards: weapon 0 and the owned weapon 3 to start with
+    };
+    for (Case c : {Case{3, 2}, Case{5, 3}, Case{16, 3}, Case{0, 2}}) {
+        TestWorld fresh;
+        PlayerRig r{fresh};
+        r.prefs.Weapon(3, 1);
+        r.prefs.EquipWeaponId("weapon3");
+        r.build();
+        fresh.run(0.6);
+        const int ownedBefore = r.prefs.Weapon(c.slot);
+        r.selector->weaponLent(c.slot);
+        fresh.run(0.6);
+        EXPECT_EQ(r.selector->categorieslist.at(0).size(), c.cards) << c.slot;
+        EXPECT_EQ(r.selector->currentweapon, c.slot) << c.slot;
+        EXPECT_TRUE(r.slots.at(static_cast<std::size_t>(c.slot))->object().activeSelf()) << c.slot;
+        EXPECT_EQ(r.prefs.Weapon(c.slot), ownedBefore) << c.slot;
+        EXPECT_EQ(r.prefs.EquipWeaponId(), "weapon3") << c.slot;
+    }
+    rig.build();
+    EXPECT_THROW(rig.selector->weaponLent(weaponselector::kGrenadeSlot), std::out_of_range);
+    EXPECT_THROW(rig.selector->weaponLent(40), std::out_of_range);
+}
