@@ -93,21 +93,6 @@ float concrete(float u, float v) {
     return t;
 }
 
-// Concrete blocks in running bond, four courses of two, each block its own tone, in
-// recessed mortar joints. The courses stack along u, as a box's side faces run u up the
-// wall and v along it.
-float blockwork(float u, float v) {
-    constexpr int kCourses = 4;
-    const int course = static_cast<int>(u * kCourses);
-    const float along = v * 2 + (course % 2) * 0.5f;
-    const int block = static_cast<int>(std::floor(along));
-    const float acrossCourse = u * kCourses - course, acrossBlock = along - block;
-    float t = 0.64f + 0.12f * (hash(block, course, 41) - 0.5f) + 0.2f * (fractal(u, v, 42) - 0.5f) +
-              0.1f * (noise(u, v, 64, 43) - 0.5f);
-    if (acrossCourse < 0.06f || acrossBlock < 0.035f) t *= 0.5f;
-    return t;
-}
-
 // Boards along u, each its own tone, with grain, gaps between them and staggered ends.
 float planks(float u, float v, int boards) {
     const int board = static_cast<int>(v * boards);
@@ -161,24 +146,31 @@ float paving(float u, float v) {
     return t;
 }
 
-// Dressed stone laid in courses, four to a tile with two blocks each and every other course
-// set half a block over; each block its own tone, pitted and weathered, in recessed mortar.
-float masonry(float u, float v) {
+// Blocks in running bond, four courses of two to a tile, every other course set half a
+// block over; `along` runs with the courses. Each block its own tone, pitted and weathered
+// by `wear`, in recessed mortar.
+float runningBond(float along, float up, unsigned seed, float spread, float wear) {
     constexpr int kCourses = 4;
     constexpr float kJoint = 0.03f;
-    const int row = static_cast<int>(v * kCourses);
-    const float across = v * kCourses - row;
-    const float shifted = u * 2 + (row % 2) * 0.5f;
+    const int course = static_cast<int>(up * kCourses);
+    const float acrossCourse = up * kCourses - course;
+    const float shifted = along * 2 + (course % 2) * 0.5f;
     const int block = static_cast<int>(shifted);
-    const float along = shifted - block;
-    float t = 0.6f + 0.2f * (hash(block % 2, row, 81) - 0.5f) + 0.3f * (fractal(u, v, 82) - 0.5f);
-    t += 0.1f * (noise(u, v, 64, 83) - 0.5f);
-    if (noise(u, v, 40, 84) > 0.82f) t *= 0.8f;
-    const float fromJoint = std::min({across, 1 - across, (along < 0.5f ? along : 1 - along) * 2});
+    const float acrossBlock = shifted - block;
+    float t = 0.62f + spread * (hash(block % 2, course, seed) - 0.5f) + wear * (fractal(along, up, seed + 1) - 0.5f);
+    t += 0.1f * (noise(along, up, 64, seed + 2) - 0.5f);
+    if (noise(along, up, 40, seed + 3) > 0.82f) t *= 0.8f;
+    const float fromJoint = std::min({acrossCourse, 1 - acrossCourse, std::min(acrossBlock, 1 - acrossBlock) * 2});
     if (fromJoint < kJoint) t *= 0.42f;
     else if (fromJoint < kJoint * 1.8f) t *= 0.8f;
     return t;
 }
+
+// Dressed stone: blocks far apart in tone and weathered; courses along u.
+float masonry(float u, float v) { return runningBond(u, v, 81, 0.2f, 0.3f); }
+
+// Cast concrete blocks: close in tone, lightly worn; courses along v.
+float blockwork(float u, float v) { return runningBond(v, u, 41, 0.12f, 0.2f); }
 
 // A weathered board standing upright: grain along its length, a knot or two, worn ends.
 float board(float u, float v) {
