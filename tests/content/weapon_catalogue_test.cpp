@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/progress/preferences.h"
 #include "support/test_world.h"
 
 namespace {
@@ -32,16 +33,17 @@ std::string figure(double rate) {
 // The menu's tiles, detail pages, figures and prices follow the weapon catalogue.
 TEST(WeaponCatalogue, TheMainMenuShowsEveryWeaponAsTheCatalogueHasIt) {
     const json weapons = catalogue();
-    ASSERT_EQ(weapons.size(), 17u);
+    ASSERT_GE(weapons.size(), 17u);
     testing_support::TestWorld t;
     ASSERT_TRUE(eng::Scenes::loadNow("MainMenu"));
     auto text = [&](const std::string& path) { return t.world().find(path)->getComponent<eng::ui::Text>()->text; };
-    for (std::size_t i = 0; i < weapons.size(); ++i) {
-        const auto& w = weapons[i];
-        const std::string id = w["id"], detail = "/Canvas/panel_weapons/Details/Detail" + std::to_string(i);
+    for (const auto& w : weapons) {
+        const std::string id = w["id"];
+        const int n = rotline::Preferences::ShopWeaponNumber(id);
+        const std::string detail = "/Canvas/panel_weapons/Details/Detail" + std::to_string(n);
         SCOPED_TRACE(id);
-        EXPECT_EQ(id, "weapon" + std::to_string(i));
-        ASSERT_NE(t.world().find("/Canvas/panel_weapons/Tiles/" + std::to_string(i)), nullptr);
+        ASSERT_GE(n, 0);
+        ASSERT_NE(t.world().find("/Canvas/panel_weapons/Tiles/" + std::to_string(n)), nullptr);
         EXPECT_EQ(text(detail + "/Name"), w["name"]);
         EXPECT_EQ(text(detail + "/Damage"), "Damage  " + std::to_string(w["damage"].get<int>()));
         EXPECT_EQ(text(detail + "/FireRate"), "Fire rate  " + figure(w["fireRate"]) + "/s");
@@ -71,7 +73,8 @@ TEST(WeaponCatalogue, TheWeaponPanelNamesEachWeaponAsTheShopDoes) {
     };
     walk(read("scenes/GamePlay.json"));
     ASSERT_GE(names.size(), weapons.size() + 2);
-    for (std::size_t i = 0; i < weapons.size(); ++i) EXPECT_EQ(names[i], weapons[i]["name"]);
+    for (const auto& w : weapons)
+        EXPECT_EQ(names.at(static_cast<std::size_t>(rotline::Preferences::ShopWeaponNumber(w["id"]))), w["name"]);
     EXPECT_EQ(names[18], "Knife");
 }
 

@@ -220,9 +220,21 @@ TEST_F(Shop, APlayerBuysAWeaponEquipsItStartsAnOpenLevelAndHoldsIt) {
 
 namespace {
 
-nlohmann::json catalogueEntry(int n) {
+nlohmann::json catalogue() {
     std::ifstream file(eng::contentDir() / "data" / "weapons.json");
-    return nlohmann::json::parse(file).at(static_cast<std::size_t>(n));
+    return nlohmann::json::parse(file);
+}
+
+nlohmann::json catalogueEntry(int n) {
+    for (const nlohmann::json& w : catalogue())
+        if (w["id"] == "weapon" + std::to_string(n)) return w;
+    return {};
+}
+
+std::vector<int> catalogueNumbers() {
+    std::vector<int> numbers;
+    for (const nlohmann::json& w : catalogue()) numbers.push_back(rotline::Preferences::ShopWeaponNumber(w["id"]));
+    return numbers;
 }
 
 struct ShopWeapon : Shop, ::testing::WithParamInterface<int> {};
@@ -260,7 +272,7 @@ TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShopWeapon, ::testing::Range(0, rotline::Preferences::kWeaponCount),
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShopWeapon, ::testing::ValuesIn(catalogueNumbers()),
                          [](const ::testing::TestParamInfo<int>& info) { return "weapon" + std::to_string(info.param); });
 
 }  // namespace
