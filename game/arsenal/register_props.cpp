@@ -5,6 +5,7 @@
 #include "game/arsenal/damage_zones.h"
 #include "game/arsenal/motion.h"
 #include "game/arsenal/sound_players.h"
+#include "game/arsenal/thrown.h"
 
 namespace rotline {
 
@@ -13,6 +14,9 @@ void registerPropComponents(eng::Registry& registry) {
     registry.add<explosive>("explosive");
     registry.add<breakablelight>("breakablelight");
     registry.add<shell>("shell");
+    registry.add<arrow>("arrow");
+    registry.add<molotovcocktail>("molotovcocktail");
+    registry.add<remotebomb>("remotebomb");
     registry.add<triggerdamage>("triggerdamage");
     registry.add<flamedamage>("flamedamage");
     registry.add<ImpactAudio>("ImpactAudio");
