@@ -90,12 +90,14 @@ void remoter::placebomb() {
 eng::Sequence remoter::placing(float length) {
     co_await eng::wait(0.5f * length);
     handbomb->object().setActive(false);
-    eng::SceneObject& bomb = eng::instantiate(bombprefab, bombposition->position(), bombposition->rotation());
-    bombInstance = &bomb.transform();
+    // The surface is looked for first, so the charge itself is not what the ray finds.
     const eng::Camera* view = eng::Camera::main();
     const eng::Vec3 along = view ? view->transform().forward() : transform().forward();
     eng::RaycastHit hit;
-    if (eng::Physics::raycast(transform().position(), along, hit, kReach, mask) && hit.transform) {
+    const bool onSurface = eng::Physics::raycast(transform().position(), along, hit, kReach, mask) && hit.transform;
+    eng::SceneObject& bomb = eng::instantiate(bombprefab, bombposition->position(), bombposition->rotation());
+    bombInstance = &bomb.transform();
+    if (onSurface) {
         if (auto* body = bomb.getComponent<eng::Rigidbody>()) {
             body->isKinematic = true;
             eng::World::current().destroy(*body);

@@ -240,7 +240,8 @@ std::vector<int> catalogueNumbers() {
 struct ShopWeapon : Shop, ::testing::WithParamInterface<int> {};
 
 // Each weapon of the catalogue, bought at its price, is the one in hand in level 1 and
-// fires; a minigun has to spin up first, so fire is held until a round has gone.
+// fires; a minigun has to spin up first and a bow to be drawn ("Aim" held), so fire is held
+// until a round has gone.
 TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
     const int n = GetParam();
     const nlohmann::json weapon = catalogueEntry(n);
@@ -264,9 +265,11 @@ TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
     auto* gun = at(slot).getComponent<rotline::Firearm>();
     ASSERT_NE(gun, nullptr);
     const int clip = gun->currentammo;
+    if (weapon["member"] == "bow") t.input().hold("Aim");
     t.input().hold("Fire1");
     for (double held = 0; held < 3 && gun->currentammo == clip; held += testing_support::TestWorld::kFrame) t.frames(1);
     t.input().release("Fire1");
+    t.input().release("Aim");
     EXPECT_EQ(gun->currentammo, clip - 1) << weapon["name"];
     t.run(0.5);
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
