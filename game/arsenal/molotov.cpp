@@ -32,8 +32,7 @@ void molotov::onstart() {
     lighterparticles->object().setActive(false);
     if (!inventory) inventory = player->getComponent<weaponselector>();
     inventory->showAIM(false);
-    // The bottles are not rounds: the round count stays off while they are in hand.
-    if (inventory->ammotext) inventory->ammotext->object().setActive(false);
+    if (inventory->ammotext) inventory->ammotext->object().setActive(true);
     handmolotov->object().setActive(true);
     myanimation->stop();
     if (outOfBottles()) {
@@ -52,7 +51,7 @@ void molotov::onFrame() {
     if (broken()) return;
     const float dt = eng::Time::deltaTime();
     zoom();
-    inventory->currentammo = currentammo;
+    showBottles();
     moveTo(retract ? retractPos : normalposition, (retract ? 2 : 1) * speed * dt);
     const bool idling = myanimation->isPlaying(idleAnim.name);
     if (eng::Input::current().button("Melee") && idling) startSequence(meleeInterlude());
@@ -71,6 +70,14 @@ void molotov::onFrame() {
     } else if (!clipPlaying()) {
         myanimation->crossFade(idleAnim.name, 0.3f);
     }
+}
+
+// The label counts bottles, in hand and carried, not rounds. The selector is told its
+// last count is stale, so it writes the rounds again once another weapon is in hand.
+void molotov::showBottles() {
+    inventory->currentammo = currentammo;
+    inventory->oldAmmo = -1;
+    if (inventory->ammotext) inventory->ammotext->text = std::to_string(currentammo) + " / " + std::to_string(ammo);
 }
 
 void molotov::fire() {

@@ -5,7 +5,8 @@ namespace rotline {
 
 // Throws one burning bottle at a time: the lighter flares, the rag catches, the bottle
 // leaves the hand and the next comes up from the bottles it carries (`ammo`). Those are
-// its own: a throw leaves the shared reserve of rounds, and the saved one, as they were.
+// its own, counted on the ammunition label: a throw leaves the shared reserve of rounds,
+// and the saved one, as they were.
 // With none left the hand shows empty and "Fire1" only clicks.
 class molotov : public Firearm {
 public:
@@ -49,6 +50,7 @@ protected:
 
 private:
     bool outOfBottles() const { return ammo == 0 && currentammo < 1; }
+    void showBottles();
     eng::Sequence throwing(float length);
 };
 

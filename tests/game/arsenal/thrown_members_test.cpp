@@ -197,6 +197,7 @@ TEST(BottleMembers, ABottleThrowerThrowsFromItsOwnBottlesAndWithNoneLeftOnlyClic
     EXPECT_EQ(gun.ammo, 0);
     EXPECT_EQ(r.rig.prefs.TotalAmmo(), 120) << "bottles are not rounds";
     EXPECT_EQ(r.rig.selector->reserve(), 120);
+    EXPECT_EQ(r.rig.selector->ammotext->text, "1 / 0") << "the label counts bottles";
     r.hold("Fire1", TestWorld::kFrame);
     t.run(2 * fire);
     EXPECT_EQ(gun.currentammo, 0);
