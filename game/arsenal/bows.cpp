@@ -42,19 +42,11 @@ void bow::onstart() {
 
 void bow::onFrame() {
     if (broken()) return;
-    eng::Input& input = eng::Input::current();
     zoom();
     inventory->currentammo = currentammo;
-    const bool idle = !clipPlaying();
-    const float now = static_cast<float>(eng::Time::levelTime());
-    if (input.button("ThrowGrenade") && idle && inventory->grenade >= 1 && canfire2 && now > inventory->lastGrenade + 1) {
-        inventory->lastGrenade = now;
-        throwGrenade();
-    }
-    if (input.button("Melee") && idle && canfire2) startSequence(meleeInterlude());
+    startInterludes(!clipPlaying() && canfire2);
     bowPose();
-    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
-                                                  eng::clamp01(3 * speed * eng::Time::deltaTime())));
+    turnTowardsWanted(3);
     if (isaiming != lastaiming && canaim) startSequence(draw(isaiming));
     if (currentammo < 1) {
         if (ammo >= 1) {

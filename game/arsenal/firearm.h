@@ -143,6 +143,11 @@ protected:
     bool broken() const { return broken_; }
     void zoom();
     eng::Sequence meleeInterlude();
+    // The grenade (with at least one left, unless `needsGrenade` is false, and a second
+    // after the last) and the melee strike, when their buttons are held and `ready`.
+    void startInterludes(bool ready, bool needsGrenade = true);
+    // The local rotation eased towards `wantedrotation` at `rate` × `speed` a second.
+    void turnTowardsWanted(float rate);
 
     // A member's timed fire sequence (its pump or bolt) is still running; one cut short by
     // putting the weapon away is over.

@@ -33,15 +33,10 @@ void flamethrower::onFrame() {
     zoom();
     currentammo = static_cast<int>(std::nearbyint(fuel_));
     inventory->currentammo = currentammo;
-    const float now = static_cast<float>(eng::Time::levelTime());
-    if (input.button("ThrowGrenade") && flameOff() && now > inventory->lastGrenade + 1) {
-        inventory->lastGrenade = now;
-        throwGrenade();
-    }
-    if (input.button("Melee") && flameOff()) startSequence(meleeInterlude());
+    // The grenade count is not asked here: the thrower itself throws nothing with none left.
+    startInterludes(flameOff(), false);
     pose();
-    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
-                                                  eng::clamp01(3 * speed * eng::Time::deltaTime())));
+    turnTowardsWanted(3);
     if (fuel_ <= 0) {
         if (ammo > 0) {
             reload();

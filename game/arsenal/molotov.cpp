@@ -56,8 +56,7 @@ void molotov::onFrame() {
     const bool idling = myanimation->isPlaying(idleAnim.name);
     if (eng::Input::current().button("Melee") && idling) startSequence(meleeInterlude());
     wantedrotation = playercontrol->running ? eng::Vec3{runXrotation, 0, 0} : eng::Vec3{};
-    transform().setLocalRotation(
-        eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation), eng::clamp01(2 * speed * dt)));
+    turnTowardsWanted(2);
     eng::Input& input = eng::Input::current();
     if (outOfBottles()) {
         canfire = false;

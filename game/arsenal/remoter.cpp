@@ -47,13 +47,7 @@ void remoter::onFrame() {
     if (input.button("Reload") && currentammo != clipSize && ammo > 0) reload();
     zoom();
     inventory->currentammo = currentammo;
-    const bool idle = !clipPlaying();
-    const float now = static_cast<float>(eng::Time::levelTime());
-    if (input.button("ThrowGrenade") && idle && inventory->grenade >= 1 && canfire && now > inventory->lastGrenade + 1) {
-        inventory->lastGrenade = now;
-        throwGrenade();
-    }
-    if (input.button("Melee") && idle && canfire) startSequence(meleeInterlude());
+    startInterludes(!clipPlaying() && canfire);
     const float dt = eng::Time::deltaTime();
     if (retract) {
         moveTo(retractPos, 2 * speed * dt);
@@ -64,8 +58,7 @@ void remoter::onFrame() {
         wantedrotation = {};
         moveTo(normalposition, speed * dt);
     }
-    transform().setLocalRotation(
-        eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation), eng::clamp01(3 * speed * dt)));
+    turnTowardsWanted(3);
     const bool press = pressed("Fire1");
     if (press) {
         if (bombready) fire();

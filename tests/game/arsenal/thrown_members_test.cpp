@@ -15,23 +15,13 @@
 
 using namespace rotline;
 using arsenal_test::FirearmRig;
+using arsenal_test::gunClip;
 using arsenal_test::HitLog;
+using arsenal_test::part;
+using arsenal_test::roots;
 using testing_support::TestWorld;
 
 namespace {
-
-eng::ClipRef gunClip(FirearmRig& r, const std::string& name) {
-    r.gun->getComponent<eng::Animation>()->clips.push_back({name});
-    return {name};
-}
-
-eng::Transform& part(FirearmRig& r, const std::string& name) { return r.t.object(name, &r.gun->transform()).transform(); }
-
-int roots(TestWorld& t, const std::string& name) {
-    int n = 0;
-    for (const auto& root : t.scene().roots()) n += root->name == name;
-    return n;
-}
 
 eng::SceneObject* root(TestWorld& t, const std::string& name) {
     for (const auto& r : t.scene().roots())
