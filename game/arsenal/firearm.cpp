@@ -106,10 +106,20 @@ void Firearm::onFrame() {
     zoom();
     if (countsAmmunition()) inventory->currentammo = currentammo;
 
-    startInterludes(!clipPlaying() && canfire);
+    bool idle = !clipPlaying();
+    float now = static_cast<float>(eng::Time::levelTime());
+    const char* grenadeInput = grenadeButton();
+    if (grenadeInput && input.button(grenadeInput) && idle && inventory->grenade >= 1 && canfire &&
+        now > inventory->lastGrenade + 1) {
+        inventory->lastGrenade = now;
+        throwGrenade();
+    }
+    const char* meleeInput = meleeButton();
+    if (meleeInput && input.button(meleeInput) && idle && canfire) startSequence(meleeInterlude());
 
     pose();
-    turnTowardsWanted(3);
+    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
+                                                  eng::clamp01(3 * speed * eng::Time::deltaTime())));
     if (countsAmmunition()) ammunitionStep();
 
     if (!isreloading && canfire) {
@@ -118,24 +128,6 @@ void Firearm::onFrame() {
     } else {
         inventory->showAIM(false);
     }
-}
-
-void Firearm::startInterludes(bool ready, bool needsGrenade) {
-    const eng::Input& input = eng::Input::current();
-    const float now = static_cast<float>(eng::Time::levelTime());
-    const char* grenadeInput = grenadeButton();
-    if (grenadeInput && input.button(grenadeInput) && ready && (!needsGrenade || inventory->grenade >= 1) &&
-        now > inventory->lastGrenade + 1) {
-        inventory->lastGrenade = now;
-        throwGrenade();
-    }
-    const char* meleeInput = meleeButton();
-    if (meleeInput && input.button(meleeInput) && ready) startSequence(meleeInterlude());
-}
-
-void Firearm::turnTowardsWanted(float rate) {
-    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
-                                                  eng::clamp01(rate * speed * eng::Time::deltaTime())));
 }
 
 // The player's field of view stands for the unzoomed one; a zoom keeps its share of it.
@@ -352,6 +344,24 @@ eng::Sequence Firearm::meleeInterlude() {
     retract = false;
     canaim = canfire = true;
     meleeweapon->object().setActive(false);
+}
+
+void Firearm::startInterludes(bool ready, bool needsGrenade) {
+    const eng::Input& input = eng::Input::current();
+    const float now = static_cast<float>(eng::Time::levelTime());
+    const char* grenadeInput = grenadeButton();
+    if (grenadeInput && input.button(grenadeInput) && ready && (!needsGrenade || inventory->grenade >= 1) &&
+        now > inventory->lastGrenade + 1) {
+        inventory->lastGrenade = now;
+        throwGrenade();
+    }
+    const char* meleeInput = meleeButton();
+    if (meleeInput && input.button(meleeInput) && ready) startSequence(meleeInterlude());
+}
+
+void Firearm::turnTowardsWanted(float rate) {
+    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
+                                                  eng::clamp01(rate * speed * eng::Time::deltaTime())));
 }
 
 float Firearm::defaultClipLength(eng::Transform& attachment) {
