@@ -196,7 +196,7 @@ TEST(BottleMembers, ABottleThrowerThrowsFromItsOwnBottlesAndWithNoneLeftOnlyClic
     EXPECT_EQ(gun.myAudioSource->clip.name, "empty_click");
 }
 
-TEST(BottleMembers, ABottleBreaksOnItsFirstTouchIntoABurningZoneThatBurnsOut) {
+TEST(BottleMembers, ABottleBreaksOnItsFirstTouchIntoABurningZoneThatBurnsOutAndOneThatTouchesNothingIsGone) {
     TestWorld t;
     eng::SceneObject& ground = t.object("Ground");
     ground.addComponent<eng::BoxCollider>().setSize({20, 1, 20});
@@ -210,6 +210,11 @@ TEST(BottleMembers, ABottleBreaksOnItsFirstTouchIntoABurningZoneThatBurnsOut) {
     EXPECT_EQ(roots(t, "BottleShards(Clone)"), 1);
     t.run(8);
     EXPECT_EQ(roots(t, "MolotovFire(Clone)"), 0) << "burnt out";
+    // One thrown where there is nothing to break on falls away and is gone in time.
+    eng::instantiate(eng::TemplateRef{"weapons/molotov_bottle"}, {50, 1, 0}, eng::Quat::identity());
+    t.run(molotovcocktail::kFlightLimit + 0.1);
+    EXPECT_EQ(roots(t, "MolotovBottle(Clone)"), 0);
+    EXPECT_EQ(roots(t, "MolotovFire(Clone)"), 0);
 }
 
 namespace {
