@@ -84,10 +84,9 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         } else if (flag == "--weapon") {
             const std::string* v = value();
             if (!v) return missing();
-            const int n = Preferences::WeaponNumber(*v);
-            if (n < 0 || n >= Preferences::kWeaponCount || *v != "weapon" + std::to_string(n))
-                return "--weapon takes a weapon id from weapon0 to weapon" + std::to_string(Preferences::kWeaponCount - 1) +
-                       ", not '" + *v + "'";
+            if (Preferences::ShopWeaponNumber(*v) < 0)
+                return "--weapon takes a shop weapon id, weapon0 to weapon16 or weapon19 to weapon" +
+                       std::to_string(Preferences::kWeaponCount - 1) + ", not '" + *v + "'";
             o.weapon = *v;
         } else if (flag == "--seconds" || flag == "--fixed-dt") {
             const std::string* v = value();

@@ -16,7 +16,7 @@ struct Options {
     std::string contentDir;  // empty: share/rotline/content beside the executable's bin/
     std::string scene = "Splash";
     std::optional<int> level;
-    std::optional<std::string> weapon;  // "weapon0" … "weapon16"
+    std::optional<std::string> weapon;  // a shop weapon's id, "weapon0" … "weapon25"
     std::optional<double> seconds;
     std::optional<std::uint64_t> frames;
     std::optional<double> fixedDt;

@@ -346,6 +346,24 @@ eng::Sequence Firearm::meleeInterlude() {
     meleeweapon->object().setActive(false);
 }
 
+void Firearm::startInterludes(bool ready, bool needsGrenade) {
+    const eng::Input& input = eng::Input::current();
+    const float now = static_cast<float>(eng::Time::levelTime());
+    const char* grenadeInput = grenadeButton();
+    if (grenadeInput && input.button(grenadeInput) && ready && (!needsGrenade || inventory->grenade >= 1) &&
+        now > inventory->lastGrenade + 1) {
+        inventory->lastGrenade = now;
+        throwGrenade();
+    }
+    const char* meleeInput = meleeButton();
+    if (meleeInput && input.button(meleeInput) && ready) startSequence(meleeInterlude());
+}
+
+void Firearm::turnTowardsWanted(float rate) {
+    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
+                                                  eng::clamp01(rate * speed * eng::Time::deltaTime())));
+}
+
 float Firearm::defaultClipLength(eng::Transform& attachment) {
     eng::Animation& animation = *eng::Ref<eng::Animation>(attachment.getComponent<eng::Animation>());
     return animation.length(animation.clip.name);

@@ -74,9 +74,9 @@ public:
     virtual void fire();
     virtual void reload();
     void doNormal() { onstart(); }
-    void doRetract();
+    virtual void doRetract();
     void pickAmmo(int inventoryAmmo) { ammo = inventoryAmmo; }
-    void onstart();
+    virtual void onstart();
 
 protected:
     template <class C>
@@ -141,19 +141,23 @@ protected:
     eng::Sequence grenadeInterlude();
     eng::Sequence clipShellHidden(float seconds);
     bool broken() const { return broken_; }
+    void zoom();
+    eng::Sequence meleeInterlude();
+    // The grenade (with at least one left, unless `needsGrenade` is false, and a second
+    // after the last) and the melee strike, when their buttons are held and `ready`.
+    void startInterludes(bool ready, bool needsGrenade = true);
+    // The local rotation eased towards `wantedrotation` at `rate` × `speed` a second.
+    void turnTowardsWanted(float rate);
 
     // A member's timed fire sequence (its pump or bolt) is still running; one cut short by
     // putting the weapon away is over.
     bool firing_ = false;
 
 private:
-    void zoom();
     float viewField() const;
     void ammunitionStep();
     void refill();
     float defaultClipLength(eng::Transform& attachment);
-
-    eng::Sequence meleeInterlude();
 
     bool broken_ = false;
 };

@@ -3,14 +3,18 @@
 #include "engine/core/registry.h"
 #include "game/arsenal/akimbo_shooter.h"
 #include "game/arsenal/auto_shooter.h"
+#include "game/arsenal/bows.h"
 #include "game/arsenal/crosshair_style.h"
+#include "game/arsenal/flamethrower.h"
 #include "game/arsenal/generic_shooter.h"
 #include "game/arsenal/knife.h"
 #include "game/arsenal/machinegun.h"
 #include "game/arsenal/minigun.h"
+#include "game/arsenal/molotov.h"
 #include "game/arsenal/pickups.h"
 #include "game/arsenal/pulser.h"
 #include "game/arsenal/pump_action.h"
+#include "game/arsenal/remoter.h"
 #include "game/arsenal/revolver.h"
 #include "game/arsenal/rpg.h"
 #include "game/arsenal/shield.h"
@@ -42,6 +46,11 @@ void registerArsenalComponents(eng::Registry& registry) {
     registry.add<AutoShooter>("AutoShooter");
     registry.add<blaster>("blaster");
     registry.add<shield>("shield");
+    registry.add<flamethrower>("flamethrower");
+    registry.add<molotov>("molotov");
+    registry.add<remoter>("remoter");
+    registry.add<bow>("bow");
+    registry.add<crossbow>("crossbow");
 }
 
 }  // namespace rotline

@@ -7,6 +7,7 @@
 #include "game/arsenal/motion.h"
 #include "game/arsenal/range_target.h"
 #include "game/arsenal/sound_players.h"
+#include "game/arsenal/thrown.h"
 #include "game/arsenal/weapon_rack.h"
 
 namespace rotline {
@@ -16,6 +17,9 @@ void registerPropComponents(eng::Registry& registry) {
     registry.add<explosive>("explosive");
     registry.add<breakablelight>("breakablelight");
     registry.add<shell>("shell");
+    registry.add<arrow>("arrow");
+    registry.add<molotovcocktail>("molotovcocktail");
+    registry.add<remotebomb>("remotebomb");
     registry.add<triggerdamage>("triggerdamage");
     registry.add<flamedamage>("flamedamage");
     registry.add<ImpactAudio>("ImpactAudio");

@@ -82,10 +82,11 @@ void weaponselector::describe(eng::Describe<weaponselector>& d) {
 
 namespace {
 
-// Only "weapon0" … "weapon16" name a weapon; anything else the store holds equips weapon 0.
-int equippedSlot(const std::string& id) {
-    int n = Preferences::WeaponNumber(id);
-    if (n >= 0 && n < Preferences::kWeaponCount && id == "weapon" + std::to_string(n)) return n;
+// Only a shop weapon's id whose slot the rig holds names a weapon; anything else the store
+// holds equips weapon 0.
+int equippedSlot(const std::string& id, const std::vector<eng::Ref<eng::Transform>>& weapons) {
+    const int n = Preferences::ShopWeaponNumber(id);
+    if (n >= 0 && n < static_cast<int>(weapons.size()) && weapons.at(static_cast<std::size_t>(n))) return n;
     eng::logWarn("weapons: [" + id + "] is not a weapon id, equipping weapon0");
     return 0;
 }
@@ -101,7 +102,8 @@ int wrapOnce(int index, int count) {
 
 void weaponselector::onCreate() {
     playercontrol = getComponent<playercontroller>();
-    for (const auto& weapon : Weapons) weapon->object().setActive(false);
+    for (const auto& weapon : Weapons)
+        if (weapon) weapon->object().setActive(false);
     canswitch = true;
     currentweapon = 0;
     HaveWeapons.assign(Weapons.size(), true);
@@ -111,7 +113,7 @@ void weaponselector::onCreate() {
 void weaponselector::onStart() {
     Preferences& prefs = Preferences::Instance();
     grenade = prefs.Bomb();
-    int slot = equippedSlot(prefs.EquipWeaponId());
+    int slot = equippedSlot(prefs.EquipWeaponId(), Weapons);
     startSequence(select(slot));
     currentweapon = slot;
     greandetext->text = std::to_string(prefs.Bomb());
@@ -126,7 +128,9 @@ void weaponselector::fillPanel() {
     panelSlots_.clear();
     const int slots = std::min(static_cast<int>(Weapons.size()), Preferences::kWeaponCount);
     for (int slot = 0; slot < slots; ++slot)
-        if (slot == 0 || slot == currentweapon || prefs.Weapon(slot) == 1) panelSlots_.push_back(slot);
+        if (Preferences::IsShopWeapon(slot) && Weapons.at(static_cast<std::size_t>(slot)) &&
+            (slot == 0 || slot == currentweapon || prefs.Weapon(slot) == 1))
+            panelSlots_.push_back(slot);
     panelSlots_.insert(panelSlots_.end(), foundSlots_.begin(), foundSlots_.end());
     std::vector<std::string> pictures;
     for (int slot : panelSlots_)
@@ -136,7 +140,8 @@ void weaponselector::fillPanel() {
 }
 
 void weaponselector::weaponFound(int slot) {
-    const bool beyondShop = slot >= Preferences::kWeaponCount && slot != kGrenadeSlot && slot < static_cast<int>(Weapons.size());
+    const bool beyondShop = !Preferences::IsShopWeapon(slot) && slot != kGrenadeSlot && slot >= 0 &&
+                            slot < static_cast<int>(Weapons.size()) && Weapons.at(static_cast<std::size_t>(slot));
     if (!beyondShop || std::count(foundSlots_.begin(), foundSlots_.end(), slot)) return;
     foundSlots_.push_back(slot);
     fillPanel();

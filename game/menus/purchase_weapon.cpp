@@ -93,10 +93,8 @@ void PurchaseWeapon::BackPanel(eng::SceneObject* disable) { disable->setActive(f
 void PurchaseWeapon::PlaySound() { playClick(srcBtnClick, BtnClickClip); }
 
 void PurchaseWeapon::Setcorrect(eng::SceneObject* WeaponId) {
-    const std::string& id = WeaponId->name;
-    if (id.rfind("weapon", 0) != 0) return;
-    int n = nameAsNumber(id.substr(6));
-    if (n >= 0 && n < Preferences::kWeaponCount && id == "weapon" + std::to_string(n)) Preferences::Instance().Weapon(n, 1);
+    const int n = Preferences::ShopWeaponNumber(WeaponId->name);
+    if (n >= 0) Preferences::Instance().Weapon(n, 1);
 }
 
 }  // namespace rotline

@@ -23,7 +23,7 @@ eng::ui::Text* labelOf(const eng::SceneObject& button) {
 
 void ShopTile::onFrame() {
     const int n = nameAsNumber(object().name);
-    if (n < 0 || n >= Preferences::kWeaponCount) return;
+    if (!Preferences::IsShopWeapon(n)) return;
     const Preferences& prefs = Preferences::Instance();
     const bool owned = n == 0 || prefs.Weapon(n) == 1;
     const bool equipped = prefs.EquipWeaponId() == "weapon" + std::to_string(n);

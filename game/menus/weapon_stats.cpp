@@ -32,10 +32,12 @@ void WeaponStats::onCreate() {
     if (!weapons || !weapons->is_array()) return;
     for (const nlohmann::json& w : *weapons) {
         const int handling = w.value("handling", 0);
-        catalogue_.push_back({w.value("name", ""),
-                              {share(w.value("damage", 0.f), 150, false), share(w.value("fireRate", 0.f), 20, true),
-                               share(w.value("clip", 0.f), 200, true), share(static_cast<float>(handling), 10, false)},
-                              handling});
+        const int number = Preferences::ShopWeaponNumber(w.value("id", ""));
+        if (number < 0) continue;
+        catalogue_[number] = Figures{w.value("name", ""),
+                                     {share(w.value("damage", 0.f), 150, false), share(w.value("fireRate", 0.f), 20, true),
+                                      share(w.value("clip", 0.f), 200, true), share(static_cast<float>(handling), 10, false)},
+                                     handling};
     }
 }
 
@@ -43,10 +45,9 @@ void WeaponStats::onFrame() {
     const MainMenuUI* menu = MainMenuUI::instance.get();
     const int shown = menu ? nameAsNumber(menu->OldGunId) : -1;
     const int equipped = Preferences::WeaponNumber(Preferences::Instance().EquipWeaponId());
-    const auto count = static_cast<int>(catalogue_.size());
-    if (shown < 0 || shown >= count || equipped < 0 || equipped >= count) return;
-    const Figures& it = catalogue_.at(static_cast<std::size_t>(shown));
-    const Figures& held = catalogue_.at(static_cast<std::size_t>(equipped));
+    if (!catalogue_.count(shown) || !catalogue_.count(equipped)) return;
+    const Figures& it = catalogue_.at(shown);
+    const Figures& held = catalogue_.at(equipped);
     handling->text = "Handling  " + std::to_string(it.handling);
     versus->text = shown == equipped ? "equipped" : "marks: your " + held.name;
     for (std::size_t i = 0; i < bars.size() && i < it.shares.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ private:
         std::vector<float> shares;  // of the bars' full length, in the order of `bars`
         int handling = 0;
     };
-    std::vector<Figures> catalogue_;
+    std::map<int, Figures> catalogue_;  // by weapon number
 };
 
 }  // namespace rotline

@@ -48,7 +48,7 @@ void Preferences::Load() {
     _cash = s.getInt("cash", 0);
     _ads = s.getInt("ads", 0);
     _firstreward = s.getInt("firstreward", 0);
-    for (int i = 0; i < kWeaponCount; ++i) weapon.at(i) = s.getInt(weaponKey(i), 0);
+    for (int i = 0; i < kWeaponCount; ++i) weapon.at(i) = IsShopWeapon(i) ? s.getInt(weaponKey(i), 0) : 0;
 }
 
 void Preferences::Save() {
@@ -69,7 +69,8 @@ void Preferences::Save() {
     s.setInt("bulletbox", _bulletbox);
     s.setInt("cash", _cash);
     s.setInt("ads", _ads);
-    for (int i = 0; i < kWeaponCount; ++i) s.setInt(weaponKey(i), weapon.at(i));
+    for (int i = 0; i < kWeaponCount; ++i)
+        if (IsShopWeapon(i)) s.setInt(weaponKey(i), weapon.at(i));
     s.save();
 }
 
@@ -99,6 +100,11 @@ int Preferences::WeaponNumber(const std::string& weaponId) {
         n = n * 10 + (c - '0');
     }
     return n;
+}
+
+int Preferences::ShopWeaponNumber(const std::string& weaponId) {
+    const int n = WeaponNumber(weaponId);
+    return IsShopWeapon(n) && weaponId == weaponKey(n) ? n : -1;
 }
 
 }  // namespace rotline

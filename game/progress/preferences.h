@@ -44,9 +44,11 @@ public:
     void Cash(int v) { set(_cash, v); }
     int Ads() const { return _ads; }
     void Ads(int v) { set(_ads, v); }
-    // Weapon0 … Weapon16: 1 when owned.
+    // 1 when the shop weapon of that number is owned (see IsShopWeapon).
     int Weapon(int index) const { return weapon.at(static_cast<std::size_t>(index)); }
-    void Weapon(int index, int v) { set(weapon.at(static_cast<std::size_t>(index)), v); }
+    void Weapon(int index, int v) {
+        if (IsShopWeapon(index)) set(weapon.at(static_cast<std::size_t>(index)), v);
+    }
 
     void Load();
     void Save();
@@ -62,7 +64,12 @@ public:
 
     // The weapon number an id such as "weapon7" or "weapon16" names.
     static int WeaponNumber(const std::string& weaponId);
-    static constexpr int kWeaponCount = 17;
+    // Weapon numbers run below kWeaponCount. The shop sells 0 … 16 and 19 … 25; 17 and 18
+    // are the rig's grenade thrower and knife, never bought, owned or equipped.
+    static constexpr int kWeaponCount = 26;
+    static bool IsShopWeapon(int n) { return n >= 0 && n < kWeaponCount && n != 17 && n != 18; }
+    // The shop weapon an id names exactly ("weapon19"), or -1.
+    static int ShopWeaponNumber(const std::string& weaponId);
 
     Preferences();
 

@@ -150,7 +150,7 @@ TEST(CommandLine, AFreshRunGrantsTheFirstRunAndEndsOnTheMainMenu) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("info: loaded scene Splash"), std::string::npos);
     EXPECT_NE(run.output.find("info: loaded scene MainMenu"), std::string::npos);
-    EXPECT_EQ(countRows(data.path() / "settings.db"), 33);
+    EXPECT_EQ(countRows(data.path() / "settings.db"), 40);
 
     nlohmann::json state = readJson(dump);
     ASSERT_TRUE(state.is_object());

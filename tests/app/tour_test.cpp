@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/standard_services.h"
+#include "engine/content/paths.h"
 #include "engine/core/world.h"
 #include "engine/render/png_file.h"
 #include "engine/store/settings_service.h"
@@ -184,8 +185,9 @@ Leg menus() {
                 p.FirstReward(1);
             }};
     leg.then({look("main_menu", kSplash), tap("/Canvas/MainMenu/Play"), look("shop")});
-    for (int n = 0; n < Preferences::kWeaponCount; ++n) {
-        const std::string tile = std::to_string(n);
+    std::ifstream catalogue(eng::contentDir() / "data" / "weapons.json");
+    for (const nlohmann::json& w : nlohmann::json::parse(catalogue)) {
+        const std::string tile = std::to_string(Preferences::ShopWeaponNumber(w["id"]));
         leg.then({tap("/Canvas/panel_weapons/Tiles/" + tile, 0.2), look("weapon_detail_" + tile, 0.3)});
     }
     leg.then({tap("/Canvas/panel_weapons/Tiles/1", 0.2), tap("/Canvas/panel_weapons/Details/Detail1/weapon1"),  // buy it

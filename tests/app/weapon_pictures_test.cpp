@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/paths.h"
 #include "engine/render/png_file.h"
 #include "engine/store/stored_settings.h"
 #include "support/test_world.h"
@@ -16,7 +17,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kWeapons = 17;
+// The shop's weapon numbers, in the catalogue's order, which is the tiles' and the panel's.
+std::vector<int> shopWeapons() {
+    std::ifstream file(eng::contentDir() / "data" / "weapons.json");
+    std::vector<int> numbers;
+    for (const nlohmann::json& w : nlohmann::json::parse(file))
+        numbers.push_back(std::stoi(w["id"].get<std::string>().substr(6)));
+    return numbers;
+}
 
 // A picture's frame on a 1280 x 720 screen, in the canvas's units: centre at 0, y up.
 struct Frame {
@@ -79,7 +87,7 @@ protected:
         if (!xvfb_.running()) GTEST_SKIP() << xvfb_.reason();
         fs::create_directories(data());
         eng::StoredSettings save(data() / "settings.db");
-        for (int n = 1; n < kWeapons; ++n) save.setInt("weapon" + std::to_string(n), 1);
+        for (int n : shopWeapons()) save.setInt("weapon" + std::to_string(n), 1);
         ASSERT_TRUE(save.save());
     }
 
@@ -120,9 +128,11 @@ TEST_F(WeaponPictures, EveryShopTileShowsItsOwnWeapon) {
     auto shots = play("--scene MainMenu --seconds 6.2", R"([{"t": 1, "click": "/Canvas/MainMenu/Play"}])", {6});
     ASSERT_EQ(shots.size(), 1u);
     std::vector<Sampled> tiles;
-    // Two rows of tiles, nine then eight, 140 apart; each picture 10 above its tile's middle.
-    for (int n = 0; n < kWeapons; ++n)
-        tiles.emplace_back(shots[0], Frame{-560.f + 140 * (n % 9), (n < 9 ? 222.f : 124.f) + 10, 116, 58});
+    // Rows of eight tiles, 157.5 apart and 76 below one another; each picture 11 above its tile's middle.
+    const std::size_t count = shopWeapons().size();
+    for (std::size_t i = 0; i < count; ++i)
+        tiles.emplace_back(shots[0], Frame{-551.25f + 157.5f * static_cast<float>(i % 8),
+                                           245.f - 76.f * static_cast<float>(i / 8) + 11, 130, 40});
     expectAllDrawnAndDistinct(tiles, "shop");
 }
 
@@ -134,14 +144,15 @@ TEST_F(WeaponPictures, TheWeaponPanelShowsEachWeaponOnItsCard) {
     script.push_back({{"t", 5.0}, {"press", "Inventory"}});
     script.push_back({{"t", 5.1}, {"release", "Inventory"}});
     std::vector<double> at{5.6};
-    for (int step = 1; step < kWeapons; ++step) {
+    const int weapons = static_cast<int>(shopWeapons().size());
+    for (int step = 1; step < weapons; ++step) {
         const double t = 5.6 + 0.5 * step;
         script.push_back({{"t", t - 0.3}, {"axis", "Vertical"}, {"value", -1}});
         script.push_back({{"t", t - 0.26}, {"axis", "Vertical"}, {"value", 0}});
         at.push_back(t);
     }
     auto shots = play("--scene GamePlay --level 1 --seconds " + std::to_string(at.back() + 0.2), script.dump(), at);
-    ASSERT_EQ(shots.size(), static_cast<std::size_t>(kWeapons));
+    ASSERT_EQ(shots.size(), static_cast<std::size_t>(weapons));
     std::vector<Sampled> cards;
     for (const eng::Pixels& shot : shots) cards.emplace_back(shot, Frame{0, 117, 236, 116});
     expectAllDrawnAndDistinct(cards, "panel");

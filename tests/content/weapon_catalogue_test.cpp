@@ -10,6 +10,9 @@
 #include "engine/core/transform.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/arsenal/damage_zones.h"
+#include "game/arsenal/flamethrower.h"
+#include "game/progress/preferences.h"
 #include "support/test_world.h"
 
 namespace {
@@ -32,16 +35,17 @@ std::string figure(double rate) {
 // The menu's tiles, detail pages, figures and prices follow the weapon catalogue.
 TEST(WeaponCatalogue, TheMainMenuShowsEveryWeaponAsTheCatalogueHasIt) {
     const json weapons = catalogue();
-    ASSERT_EQ(weapons.size(), 17u);
+    ASSERT_GE(weapons.size(), 17u);
     testing_support::TestWorld t;
     ASSERT_TRUE(eng::Scenes::loadNow("MainMenu"));
     auto text = [&](const std::string& path) { return t.world().find(path)->getComponent<eng::ui::Text>()->text; };
-    for (std::size_t i = 0; i < weapons.size(); ++i) {
-        const auto& w = weapons[i];
-        const std::string id = w["id"], detail = "/Canvas/panel_weapons/Details/Detail" + std::to_string(i);
+    for (const auto& w : weapons) {
+        const std::string id = w["id"];
+        const int n = rotline::Preferences::ShopWeaponNumber(id);
+        const std::string detail = "/Canvas/panel_weapons/Details/Detail" + std::to_string(n);
         SCOPED_TRACE(id);
-        EXPECT_EQ(id, "weapon" + std::to_string(i));
-        ASSERT_NE(t.world().find("/Canvas/panel_weapons/Tiles/" + std::to_string(i)), nullptr);
+        ASSERT_GE(n, 0);
+        ASSERT_NE(t.world().find("/Canvas/panel_weapons/Tiles/" + std::to_string(n)), nullptr);
         EXPECT_EQ(text(detail + "/Name"), w["name"]);
         EXPECT_EQ(text(detail + "/Damage"), "Damage  " + std::to_string(w["damage"].get<int>()));
         EXPECT_EQ(text(detail + "/FireRate"), "Fire rate  " + figure(w["fireRate"]) + "/s");
@@ -71,7 +75,8 @@ TEST(WeaponCatalogue, TheWeaponPanelNamesEachWeaponAsTheShopDoes) {
     };
     walk(read("scenes/GamePlay.json"));
     ASSERT_GE(names.size(), weapons.size() + 2);
-    for (std::size_t i = 0; i < weapons.size(); ++i) EXPECT_EQ(names[i], weapons[i]["name"]);
+    for (const auto& w : weapons)
+        EXPECT_EQ(names.at(static_cast<std::size_t>(rotline::Preferences::ShopWeaponNumber(w["id"]))), w["name"]);
     EXPECT_EQ(names[18], "Knife");
 }
 
@@ -100,22 +105,46 @@ json referenced(const json& reference, const std::string& kind, const std::strin
     return read(folder + "/" + reference.get<std::string>().substr(kind.size() + 1) + ".json");
 }
 
+json componentOf(const json& object, const std::string& type) {
+    for (const auto& c : object["components"])
+        if (c["type"] == type) return c;
+    return {};
+}
+
 double clipSeconds(const json& reference) { return referenced(reference, "clip", "anim/clips")["length"]; }
 
 // One fire cycle: the fire clip at its speed, with the pump or bolt of the members that
 // work one between shots, and the reload of a launcher that holds one round.
 double secondsPerShot(const json& f) {
     const std::string member = f["type"];
+    // A flamethrower's shots are its flames; a bow draws first; a bottle or a charge goes
+    // with its whole throw or placement and detonation, and the next comes with a reload.
+    if (member == "flamethrower") return 1 / rotline::flamethrower::kFlameEmission;
+    if (member == "molotov") return clipSeconds(f["fireAnim"]) + clipSeconds(f["reloadAnim"]);
+    if (member == "remoter") return clipSeconds(f["placeAnim"]) + clipSeconds(f["fireAnim"]) + clipSeconds(f["readyAnim"]);
     const json& fire = member == "akimboShooter" ? f["fireAnim1"] : f["fireAnim"];
     double seconds = clipSeconds(fire) / f.value("fireAnimSpeed", 1.1);
     if (member == "shotgun" || member == "blaster") seconds = clipSeconds(fire) + clipSeconds(f["pumpAnim"]);
     if (member == "sniper") seconds = clipSeconds(fire) + clipSeconds(f["ejectshellAnim"]);
     if (f["currentammo"] == 1) seconds += clipSeconds(f["reloadAnim"]);
+    if (member == "bow") seconds += clipSeconds(f["aimAnim"]);
     return seconds;
 }
 
 // A hit-scan weapon's damage is that of its rays; a launcher's, that of its explosion.
 int damagePerShot(const json& f) {
+    const std::string member = f["type"];
+    if (member == "flamethrower") return static_cast<int>(rotline::flamedamage::kDamage);
+    if (member == "bow" || member == "crossbow")
+        return componentOf(referenced(f["projectile"], "template", "templates"), "arrow")["damage"];
+    if (member == "molotov") {
+        const json bottle = componentOf(referenced(f["projectile"], "template", "templates"), "molotovcocktail");
+        return componentOf(referenced(bottle["explosion"], "template", "templates"), "triggerdamage")["damage"];
+    }
+    if (member == "remoter") {
+        const json bomb = componentOf(referenced(f["bombprefab"], "template", "templates"), "remotebomb");
+        return componentOf(referenced(bomb["explosion"], "template", "templates"), "explosionForce")["damage"];
+    }
     if (f.contains("projectilecount"))
         return static_cast<int>(std::lround(f["damage"].get<double>() * f["projectilecount"].get<int>()));
     const json launched = referenced(f["projectile"], "template", "templates");

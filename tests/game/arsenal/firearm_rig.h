@@ -117,4 +117,20 @@ struct FirearmRig {
     }
 };
 
+// A clip the gun's animation holds, for one of the member's clip fields.
+inline eng::ClipRef gunClip(FirearmRig& r, const std::string& name) {
+    r.gun->getComponent<eng::Animation>()->clips.push_back({name});
+    return {name};
+}
+
+// A part of the gun, for one of the member's transform fields.
+inline eng::Transform& part(FirearmRig& r, const std::string& name) { return r.t.object(name, &r.gun->transform()).transform(); }
+
+// How many of the scene's roots are named `name`: the projectiles and what they leave.
+inline int roots(TestWorld& t, const std::string& name) {
+    int n = 0;
+    for (const auto& root : t.scene().roots()) n += root->name == name;
+    return n;
+}
+
 }  // namespace arsenal_test

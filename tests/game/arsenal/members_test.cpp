@@ -22,17 +22,12 @@
 
 using namespace rotline;
 using arsenal_test::FirearmRig;
+using arsenal_test::gunClip;
+using arsenal_test::part;
+using arsenal_test::roots;
 using testing_support::TestWorld;
 
 namespace {
-
-// A clip the gun's animation holds, for one of the member's clip fields.
-eng::ClipRef gunClip(FirearmRig& r, const std::string& name) {
-    r.gun->getComponent<eng::Animation>()->clips.push_back({name});
-    return {name};
-}
-
-eng::Transform& part(FirearmRig& r, const std::string& name) { return r.t.object(name, &r.gun->transform()).transform(); }
 
 // Notes each clip of `watched` as it starts, one frame at a time.
 struct ClipWatch {
@@ -60,12 +55,6 @@ std::vector<std::string> clipsStarted(FirearmRig& r, std::set<std::string> watch
 
 long count(const std::vector<std::string>& clips, const std::string& name) {
     return std::count(clips.begin(), clips.end(), name);
-}
-
-int roots(TestWorld& t, const std::string& name) {
-    int n = 0;
-    for (const auto& root : t.scene().roots()) n += root->name == name;
-    return n;
 }
 
 shotgun& armShotgun(FirearmRig& r, int clip) {

@@ -220,15 +220,28 @@ TEST_F(Shop, APlayerBuysAWeaponEquipsItStartsAnOpenLevelAndHoldsIt) {
 
 namespace {
 
-nlohmann::json catalogueEntry(int n) {
+nlohmann::json catalogue() {
     std::ifstream file(eng::contentDir() / "data" / "weapons.json");
-    return nlohmann::json::parse(file).at(static_cast<std::size_t>(n));
+    return nlohmann::json::parse(file);
+}
+
+nlohmann::json catalogueEntry(int n) {
+    for (const nlohmann::json& w : catalogue())
+        if (w["id"] == "weapon" + std::to_string(n)) return w;
+    return {};
+}
+
+std::vector<int> catalogueNumbers() {
+    std::vector<int> numbers;
+    for (const nlohmann::json& w : catalogue()) numbers.push_back(rotline::Preferences::ShopWeaponNumber(w["id"]));
+    return numbers;
 }
 
 struct ShopWeapon : Shop, ::testing::WithParamInterface<int> {};
 
 // Each weapon of the catalogue, bought at its price, is the one in hand in level 1 and
-// fires; a minigun has to spin up first, so fire is held until a round has gone.
+// fires; a minigun has to spin up first and a bow to be drawn ("Aim" held), so fire is held
+// until a round has gone.
 TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
     const int n = GetParam();
     const nlohmann::json weapon = catalogueEntry(n);
@@ -252,15 +265,17 @@ TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
     auto* gun = at(slot).getComponent<rotline::Firearm>();
     ASSERT_NE(gun, nullptr);
     const int clip = gun->currentammo;
+    if (weapon["member"] == "bow") t.input().hold("Aim");
     t.input().hold("Fire1");
     for (double held = 0; held < 3 && gun->currentammo == clip; held += testing_support::TestWorld::kFrame) t.frames(1);
     t.input().release("Fire1");
+    t.input().release("Aim");
     EXPECT_EQ(gun->currentammo, clip - 1) << weapon["name"];
     t.run(0.5);
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShopWeapon, ::testing::Range(0, rotline::Preferences::kWeaponCount),
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShopWeapon, ::testing::ValuesIn(catalogueNumbers()),
                          [](const ::testing::TestParamInfo<int>& info) { return "weapon" + std::to_string(info.param); });
 
 }  // namespace

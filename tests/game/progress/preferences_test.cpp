@@ -17,7 +17,8 @@ const char* const kKeys[] = {"firstreward",  "level",        "levelUnlock", "sco
 
 void expectEveryKeyStored(const eng::StoredSettings& s) {
     for (const char* key : kKeys) EXPECT_TRUE(s.hasKey(key)) << key;
-    for (int i = 0; i < Preferences::kWeaponCount; ++i) EXPECT_TRUE(s.hasKey("weapon" + std::to_string(i))) << i;
+    for (int i = 0; i < Preferences::kWeaponCount; ++i)
+        EXPECT_EQ(s.hasKey("weapon" + std::to_string(i)), Preferences::IsShopWeapon(i)) << i;
 }
 
 }  // namespace
@@ -53,6 +54,7 @@ TEST(SavedProgress, IsReadBackByANewProcessFromTheFile) {
         Preferences::Instance().Cash(-40);  // no bounds: a paid refill can go below zero
         Preferences::Instance().EquipWeaponId("weapon16");
         Preferences::Instance().Weapon(16, 1);
+        Preferences::Instance().Weapon(22, 1);
         Preferences::Instance().LastPlayed(2);
     }
     TestWorld t;
@@ -60,6 +62,7 @@ TEST(SavedProgress, IsReadBackByANewProcessFromTheFile) {
     EXPECT_EQ(Preferences::Instance().Cash(), -40);
     EXPECT_EQ(Preferences::Instance().EquipWeaponId(), "weapon16");
     EXPECT_EQ(Preferences::Instance().Weapon(16), 1);
+    EXPECT_EQ(Preferences::Instance().Weapon(22), 1);
     EXPECT_EQ(Preferences::Instance().LastPlayed(), 2);
 }
 
@@ -88,6 +91,21 @@ TEST(SavedProgress, WeaponIdsNameTheirNumber) {
                    Case{"weapon", 0}, Case{"weapon-1", 0}}) {
         EXPECT_EQ(Preferences::WeaponNumber(c.id), c.number) << c.id;
     }
+}
+
+// The rig's grenade thrower and knife sit between the shop's two runs of numbers.
+TEST(SavedProgress, OnlyTheShopsWeaponIdsNameAShopWeapon) {
+    struct Case {
+        const char* id;
+        int number;
+    };
+    for (Case c : {Case{"weapon0", 0}, Case{"weapon16", 16}, Case{"weapon17", -1}, Case{"weapon18", -1}, Case{"weapon19", 19},
+                   Case{"weapon25", 25}, Case{"weapon26", -1}, Case{"weapon07", -1}, Case{"gun5", -1}, Case{"", -1}}) {
+        EXPECT_EQ(Preferences::ShopWeaponNumber(c.id), c.number) << c.id;
+    }
+    TestWorld t;
+    Preferences::Instance().Weapon(17, 1);
+    EXPECT_EQ(Preferences::Instance().Weapon(17), 0);
 }
 
 TEST(Splash, GrantsTheFirstRunOnceThenMovesToTheMenuAfterFiveSeconds) {
