@@ -5,6 +5,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/registry.h"
 #include "engine/nav/register_nav.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/register_render.h"
 #include "engine/ui/register_ui.h"
@@ -31,6 +32,8 @@ void nameGameLayers(eng::World& world) {
     names.add(9, "Enemy");
     names.add(12, "Weapon");
     names.add(13, "Player");
+    // A blade in the player's hands cuts what it meets, never the one who holds it.
+    world.service<eng::PhysicsWorld>().setLayerCollision(12, 13, false);
 }
 
 void registerGameComponents(eng::Registry& registry) {

@@ -8,10 +8,12 @@
 namespace rotline {
 namespace {
 
-void setEmission(const eng::Ref<eng::Transform>& parent, float rate) {
-    if (!parent) return;
+std::vector<eng::Ref<eng::ParticleSystem>> emittersUnder(const eng::Ref<eng::Transform>& parent) {
+    std::vector<eng::Ref<eng::ParticleSystem>> emitters;
+    if (!parent) return emitters;
     for (eng::ParticleSystem* system : parent->object().getComponentsInChildren<eng::ParticleSystem>(true))
-        system->emissionRate = rate;
+        emitters.emplace_back(system);
+    return emitters;
 }
 
 }  // namespace
@@ -20,7 +22,14 @@ void triggerdamage::onStart() {
     // Without its particles a zone still hurts; it only shows nothing.
     if (!particles || !bloodparticles)
         eng::logWarn("triggerdamage: [" + object().path() + "] has no particle parents, it burns unseen");
+    fire_ = emittersUnder(particles);
+    blood_ = emittersUnder(bloodparticles);
     myAudioSource->stop();
+}
+
+void triggerdamage::setEmission(const Emitters& emitters, float rate) {
+    for (const eng::Ref<eng::ParticleSystem>& system : emitters)
+        if (system) system->emissionRate = rate;
 }
 
 void triggerdamage::onFrame() {
@@ -29,8 +38,8 @@ void triggerdamage::onFrame() {
 
 void triggerdamage::quiet() {
     myAudioSource->stop();
-    setEmission(particles, 0);
-    setEmission(bloodparticles, 0);
+    setEmission(fire_, 0);
+    setEmission(blood_, 0);
 }
 
 void triggerdamage::onTriggerStay(eng::Collider& other) {
@@ -38,7 +47,7 @@ void triggerdamage::onTriggerStay(eng::Collider& other) {
         quiet();
         return;
     }
-    setEmission(other.object().compareTag("flesh") ? bloodparticles : particles, kEmission);
+    setEmission(other.object().compareTag("flesh") ? blood_ : fire_, kEmission);
     if (!myAudioSource->isPlaying()) {
         myAudioSource->clip = impactsound;
         myAudioSource->loop = true;

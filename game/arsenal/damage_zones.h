@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/describe.h"
 #include "engine/core/transform.h"
 
 namespace eng {
 class Collider;
+class ParticleSystem;
 }
 
 namespace rotline {
@@ -38,7 +41,14 @@ public:
     }
 
 private:
+    using Emitters = std::vector<eng::Ref<eng::ParticleSystem>>;
+
     void quiet();
+    static void setEmission(const Emitters& emitters, float rate);
+
+    // Gathered at start: a switched-off blade quiets them every frame.
+    Emitters fire_;
+    Emitters blood_;
 };
 
 // On a particle system whose particles collide: each object a particle hits takes 5.

@@ -90,6 +90,7 @@ void Firearm::onstart() {
     playOn(*myAudioSource, readySound);
     myanimation->play(readyAnim.name);
     canaim = canfire = true;
+    readied();
 }
 
 // The selector also puts away a weapon that has never been shown, which has nothing to hide.
@@ -106,22 +107,23 @@ void Firearm::onFrame() {
     zoom();
     if (countsAmmunition()) inventory->currentammo = currentammo;
 
-    bool idle = !clipPlaying();
     float now = static_cast<float>(eng::Time::levelTime());
     const char* grenadeInput = grenadeButton();
-    if (grenadeInput && input.button(grenadeInput) && idle && inventory->grenade >= 1 && canfire &&
-        now > inventory->lastGrenade + 1) {
+    if (grenadeInput && input.button(grenadeInput) && mayThrowGrenade() && now > inventory->lastGrenade + 1) {
         inventory->lastGrenade = now;
         throwGrenade();
     }
     const char* meleeInput = meleeButton();
-    if (meleeInput && input.button(meleeInput) && idle && canfire) startSequence(meleeInterlude());
+    if (meleeInput && input.button(meleeInput) && !clipPlaying() && canfire) startSequence(meleeInterlude());
 
     pose();
     transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
                                                   eng::clamp01(3 * speed * eng::Time::deltaTime())));
     if (countsAmmunition()) ammunitionStep();
+    triggerStep();
+}
 
+void Firearm::triggerStep() {
     if (!isreloading && canfire) {
         inventory->showAIM(crosshairShown());
         if (pressed("Fire1")) fire();
@@ -143,6 +145,16 @@ void Firearm::zoom() {
 
 void Firearm::moveTo(eng::Vec3 target, float step) {
     transform().setLocalPosition(eng::moveTowards(transform().localPosition(), target, step));
+}
+
+void Firearm::carry(float retractStep) {
+    if (retract) {
+        moveTo(retractPos, retractStep);
+        return;
+    }
+    const bool running = playercontrol->running;
+    wantedrotation = running ? eng::Vec3{runXrotation, runYrotation, 0} : eng::Vec3{};
+    moveTo(running ? runposition : normalposition, speed * eng::Time::deltaTime());
 }
 
 void Firearm::aimFields(bool aiming) {

@@ -114,6 +114,12 @@ protected:
     virtual bool countsAmmunition() const { return true; }
     virtual void pose();
     virtual bool crosshairShown() const { return weaponnextfield != weaponaimFOV; }
+    // Whether a held grenade button throws now (the once-a-second pace is kept apart).
+    virtual bool mayThrowGrenade() { return !clipPlaying() && canfire && inventory->grenade >= 1; }
+    // What "Fire1" does this frame once the pose and the ammunition are settled.
+    virtual void triggerStep();
+    // The ready step has just begun the ready clip.
+    virtual void readied() {}
     virtual void throwGrenade() { startSequence(grenadeInterlude()); }
     // The reload's refill step has just filled the clip.
     virtual void clipLoaded() {}
@@ -131,6 +137,8 @@ protected:
     void releaseShot(float clipSpeed);
     void kick(float low = -0.05f, float high = -0.01f);
     void moveTo(eng::Vec3 target, float step);
+    // The melee members' pose: held the same walking or running, pulled back while retracted.
+    void carry(float retractStep);
     void aimFields(bool aiming);
     void refillDecision();
     void loadClip();  // the reload's refill: a full clip from the reserve, old rounds dropped

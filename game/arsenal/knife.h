@@ -1,16 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "game/arsenal/firearm.h"
-#include "game/arsenal/raycastfire.h"
+#include "game/arsenal/swing_weapons.h"
 
 namespace rotline {
 
 // A blade held in one of two grips: fire slashes with a strike of the grip in use,
 // aim turns the blade over to the other grip. No clip, no reserve.
-class knife : public Firearm {
+class knife : public SwingWeapon {
 public:
-    std::vector<eng::SoundRef> fireSounds;
     std::vector<eng::ClipRef> fireAnimsA;
     std::vector<eng::ClipRef> fireAnimsB;
     eng::ClipRef hideA;
@@ -20,20 +18,13 @@ public:
     eng::ClipRef switchA;
     eng::ClipRef switchB;
     bool isA = true;
-    float inaccuracy = 0;
-    float force = 0;
-    float damage = 0;
-    float range = 0;
-    eng::Ref<eng::Transform> rayfirer;
-    eng::Ref<raycastfire> weaponfirer;
 
-    static constexpr float kStrikeDelay = 0.3f;
-
-    knife() { fireAnimSpeed = 1; }
+    knife() {
+        fireAnimSpeed = 1;
+        speed = 1;
+    }
 
     void onCreate() override;
-    void fire() override;
-    void reload() override {}
     void doswitch();
 
     static void describe(eng::Describe<knife>& d) {
@@ -58,17 +49,15 @@ public:
     }
 
 protected:
+    const std::vector<eng::ClipRef>& strikeClips() const override { return isA ? fireAnimsA : fireAnimsB; }
     std::string missingReference() override;
     std::optional<float> gunDamage() const override { return damage; }
-    const char* reloadButton() const override { return nullptr; }
-    const char* meleeButton() const override { return nullptr; }
-    bool readsAim() const override { return false; }
-    bool countsAmmunition() const override { return false; }
+    // The knife strikes through the guns' own fire point and leaves it as they set it.
+    void readied() override {}
     void beforeFrame() override;
 
 private:
     void followGrip();  // the ready and put-away clips of the grip in use
-    eng::Sequence strike();
 };
 
 }  // namespace rotline

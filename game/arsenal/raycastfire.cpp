@@ -51,6 +51,12 @@ void placeMark(const eng::TemplateRef& mark, const eng::RaycastHit& hit) {
     spawnOn(mark, hit, static_cast<float>(eng::Random::current().range(-90, 90)));
 }
 
+const SurfaceMark* surfaceOf(const std::string& tag) {
+    for (const SurfaceMark& surface : kSurfaceMarks)
+        if (tag == surface.tag) return &surface;
+    return nullptr;
+}
+
 bool isLargeCreature(const std::string& name) { return name == "Boss" || name == "Dog" || name == "NewBoss"; }
 
 }  // namespace
@@ -72,18 +78,20 @@ void raycastfire::firebullet() {
     eng::RaycastHit hit;
     if (!castSpread(inaccuracy, range, hit)) return;
     eng::SceneObject& target = hit.transform->object();
-    target.sendMessageUpwards("Damage", damage, eng::Receiver::Optional);
+    const std::string tag = target.tag;
+    const SurfaceMark* surface = surfaceOf(tag);
+    const bool detected =
+        !surface && tag != "Blood" && !GameManager_References::_Detect.empty() && tag == GameManager_References::_Detect;
+    // An enemy the shot hurts through its receiver would be hurt twice by the message.
+    if (!detected || !target.getComponent<Enemy_TakeDamage>())
+        target.sendMessageUpwards("Damage", damage, eng::Receiver::Optional);
     drawTracer(hit.point);
 
-    const std::string tag = target.tag;
-    for (const SurfaceMark& surface : kSurfaceMarks) {
-        if (tag != surface.tag) continue;
-        if (tag != "Untagged" || hit.distance < kPlainMarkRange) placeMark(this->*surface.mark, hit);
-        return;
-    }
-    if (tag == "Blood") {
+    if (surface) {
+        if (tag != "Untagged" || hit.distance < kPlainMarkRange) placeMark(this->*surface->mark, hit);
+    } else if (tag == "Blood") {
         spawnBlood(hit);
-    } else if (!GameManager_References::_Detect.empty() && tag == GameManager_References::_Detect) {
+    } else if (detected) {
         spawnBlood(hit);
         hurtEnemy(target);
     }

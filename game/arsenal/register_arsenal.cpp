@@ -4,6 +4,7 @@
 #include "game/arsenal/akimbo_shooter.h"
 #include "game/arsenal/auto_shooter.h"
 #include "game/arsenal/bows.h"
+#include "game/arsenal/chainsaw.h"
 #include "game/arsenal/crosshair_style.h"
 #include "game/arsenal/flamethrower.h"
 #include "game/arsenal/generic_shooter.h"
@@ -20,6 +21,7 @@
 #include "game/arsenal/shield.h"
 #include "game/arsenal/slugger.h"
 #include "game/arsenal/sniper.h"
+#include "game/arsenal/swing_weapons.h"
 #include "game/arsenal/thumper.h"
 #include "game/arsenal/weaponselector.h"
 
@@ -51,6 +53,9 @@ void registerArsenalComponents(eng::Registry& registry) {
     registry.add<remoter>("remoter");
     registry.add<bow>("bow");
     registry.add<crossbow>("crossbow");
+    registry.add<baseballbat>("baseballbat");
+    registry.add<flashlight>("flashlight");
+    registry.add<chainsaw>("chainsaw");
 }
 
 }  // namespace rotline

@@ -21,6 +21,14 @@ void Enemy_TakeDamage::ProcessDamage(int damage) {
     EnemyMaster->CallEventEnemyDeductHealth(damage * damagemultiplier);
 }
 
+void Enemy_TakeDamage::Damage(float damage) {
+    owed_ += damage;
+    const int whole = static_cast<int>(owed_);
+    if (whole == 0) return;
+    owed_ -= static_cast<float>(whole);
+    ProcessDamage(whole);
+}
+
 // Later shots at the body find no receiver, so they raise nothing and play no "hit".
 void Enemy_TakeDamage::RemoveThis() {
     eng::World& world = eng::World::current();

@@ -4,7 +4,8 @@
 
 namespace rotline {
 
-// The one place weapons hurt an enemy: scales the damage and hands it to the hub.
+// The one place weapons hurt an enemy: scales the damage and hands it to the hub. Guns
+// call it directly; strikes, blades, fires and arrows reach it through "Damage".
 class Enemy_TakeDamage : public eng::Component {
 public:
     eng::Ref<Enemy_Master> EnemyMaster;
@@ -14,6 +15,9 @@ public:
     void onEnable() override;
     void onDisable() override;
     void ProcessDamage(int damage);
+    // A zone's damage comes in slivers of a point per physics step: whole points go on
+    // at once, the rest is kept for the next sliver.
+    void Damage(float damage);
     void RemoveThis();
 
     static void describe(eng::Describe<Enemy_TakeDamage>& d) {
@@ -21,8 +25,12 @@ public:
             .field("damagemultiplier", &Enemy_TakeDamage::damagemultiplier)
             .field("ShouldRemoveCollider", &Enemy_TakeDamage::ShouldRemoveCollider)
             .op("ProcessDamage", &Enemy_TakeDamage::ProcessDamage)
+            .op("Damage", &Enemy_TakeDamage::Damage)
             .op("RemoveThis", &Enemy_TakeDamage::RemoveThis);
     }
+
+private:
+    float owed_ = 0;
 };
 
 }  // namespace rotline

@@ -18,11 +18,15 @@ void Player_Health2::onStart() { SetUI(); }
 
 // The game over is asked for before the feedback, so a scene missing a piece of the
 // feedback still ends the game.
-void Player_Health2::Damage(int healthCahnge) {
+void Player_Health2::Damage(float healthCahnge) {
     damage = true;
-    PlayerHealth -= healthCahnge;
+    owed_ += healthCahnge;
+    const int whole = static_cast<int>(owed_);
+    if (whole == 0) return;
+    owed_ -= static_cast<float>(whole);
+    PlayerHealth -= whole;
     if (PlayerHealth <= 0) invoke("gameover", 2);
-    player_health::lowerSlider(HealthSlider, healthCahnge);
+    player_health::lowerSlider(HealthSlider, whole);
     eng::Ref<eng::ui::Image> overlay = DamageImage;
     eng::ui::tweenAlpha(*overlay, 0.7f, 1).onComplete([overlay] {
         if (overlay) eng::ui::tweenAlpha(*overlay, 0, 1);

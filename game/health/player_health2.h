@@ -43,7 +43,9 @@ public:
     void onStart() override;
     void onFrame() override { damage = false; }
 
-    void Damage(int healthCahnge);
+    // A fire's damage comes in slivers of a point per physics step: each whole point is
+    // taken, and shown, as soon as the slivers make it up.
+    void Damage(float healthCahnge);
     void DeductHealth(int healthCahnge, std::string EffectPosition);
     void IncreaseHealth(int healthCahnge);
     void SetUI();
@@ -89,6 +91,9 @@ public:
             .op("faildeoff", &Player_Health2::faildeoff)
             .op("FadeOuts", &Player_Health2::FadeOuts);
     }
+
+private:
+    float owed_ = 0;
 };
 
 }  // namespace rotline

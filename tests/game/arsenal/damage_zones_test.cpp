@@ -95,6 +95,20 @@ TEST_P(ZoneStay, BurnsFiveASecondIntoWhatStaysAndShowsFireOrBlood) {
 INSTANTIATE_TEST_SUITE_P(Zone, ZoneStay, ::testing::Values(StayCase{"Untagged", 10, 7}, StayCase{"flesh", 7, 10}),
                          [](const auto& info) { return std::string(info.param.tag); });
 
+// The zone sends a tenth of a point a step; the enemy's receiver passes on whole points.
+TEST_F(Zone, AnEnemyStandingInItLosesFivePointsASecond) {
+    eng::SceneObject& zombie = body({0, 0, 0}, "Enemy");
+    zombie.setActive(false);
+    zombie.addComponent<Enemy_Master>();
+    zombie.addComponent<Enemy_TakeDamage>();
+    zombie.setActive(true);
+    light();
+    t.run(2);
+    const auto& hurt = zombie.getComponent<HitLog>()->enemyDamage;
+    EXPECT_NEAR(std::accumulate(hurt.begin(), hurt.end(), 0), 10, 1);
+    for (int point : hurt) EXPECT_EQ(point, 1);
+}
+
 TEST_F(Zone, SwitchedOffNeverHurtsAndKeepsItsParticlesAtRest) {
     eng::SceneObject& inside = body({0, 0, 0}, "flesh");
     zone.setOn = false;

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 #include <set>
 
 #include "arsenal_scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "firearm_rig.h"
 #include "game/arsenal/akimbo_shooter.h"
 #include "game/arsenal/auto_shooter.h"
+#include "game/arsenal/chainsaw.h"
 #include "game/arsenal/knife.h"
 #include "game/arsenal/machinegun.h"
 #include "game/arsenal/minigun.h"
@@ -18,6 +22,7 @@
 #include "game/arsenal/rpg.h"
 #include "game/arsenal/shield.h"
 #include "game/arsenal/sniper.h"
+#include "game/arsenal/swing_weapons.h"
 #include "game/arsenal/thumper.h"
 
 using namespace rotline;
@@ -513,4 +518,172 @@ TEST(Members, AMemberMissingARequiredReferenceNamesItAndDoesNothing) {
         EXPECT_EQ(t.log().count(eng::LogLevel::Error), 1u);
         EXPECT_TRUE(t.log().contains("weapon0 has no " + std::string(c.missing)));
     }
+}
+
+namespace {
+
+// A wall 2 units ahead of the rig's fire point that notes the "Damage" it is sent and
+// takes the mark of a strike.
+arsenal_test::HitLog& wallAhead(FirearmRig& r) {
+    r.rays->impactmelee = {"weapons/impact_dust"};
+    eng::SceneObject& wall = r.t.object("Wall");
+    wall.transform().setPosition({0, 1.75f, 2});
+    wall.addComponent<eng::BoxCollider>().setSize({4, 4, 0.5f});
+    return wall.addComponent<arsenal_test::HitLog>();
+}
+
+baseballbat& armBat(FirearmRig& r) {
+    return r.arm<baseballbat>([&](baseballbat& b) {
+        b.fireSounds = {{"melee_swing"}};
+        b.fireAnimsA = {gunClip(r, "bat_swing_a"), gunClip(r, "bat_swing_b")};
+    });
+}
+
+flashlight& armFlashlight(FirearmRig& r) {
+    return r.arm<flashlight>([&](flashlight& f) {
+        f.fireSounds = {{"melee_swing"}};
+        f.fireAnims = {gunClip(r, "flashlight_swing_a"), gunClip(r, "flashlight_swing_b")};
+        f.idleAnim = gunClip(r, "flashlight_idle");
+    });
+}
+
+}  // namespace
+
+TEST(Members, ASwungWeaponStrikesAThirdOfASecondIntoItsSwingAndOncePerSwing) {
+    for (bool torch : {false, true}) {
+        SCOPED_TRACE(torch ? "flashlight" : "baseballbat");
+        TestWorld t;
+        FirearmRig r{t};
+        r.rig.prefs.TotalAmmo(30);
+        SwingWeapon& weapon = torch ? static_cast<SwingWeapon&>(armFlashlight(r)) : armBat(r);
+        auto& hits = wallAhead(r);
+        t.run(FirearmRig::kReady);
+        EXPECT_FLOAT_EQ(r.rays->range, 2) << "its fire point takes its reach";
+        EXPECT_EQ(r.rig.selector->reserve(), 30) << "a swung weapon takes nothing from the reserve";
+        EXPECT_FALSE(r.rig.selector->ammotext->object().activeSelf());
+        t.input().hold("Fire1");
+        t.run(0.28);
+        EXPECT_TRUE(hits.damage.empty()) << "the swing has not landed yet";
+        t.run(0.04);
+        EXPECT_EQ(hits.damage, std::vector<float>{50});
+        t.run(0.42);  // the rest of the swing clip, held through: no second strike in it
+        EXPECT_EQ(hits.damage.size(), 1u);
+        t.run(0.3);
+        t.input().release("Fire1");
+        EXPECT_EQ(hits.damage.size(), 2u) << "held on, the next swing follows";
+        EXPECT_FALSE(r.rig.selector->AIM->activeSelf()) << "no crosshair";
+        EXPECT_FALSE(weapon.retract);
+        t.expectNoErrorLines();
+    }
+}
+
+TEST(Members, AFlashlightIdlesBetweenSwingsAndThrowsAGrenadeOnlyFromItsIdle) {
+    TestWorld t;
+    FirearmRig r{t};
+    armFlashlight(r);
+    r.rig.selector->grenade = 3;
+    t.run(FirearmRig::kReady + 0.1);
+    auto& animation = *r.gun->getComponent<eng::Animation>();
+    EXPECT_TRUE(animation.isPlaying("flashlight_idle"));
+    r.hold("Fire1", TestWorld::kFrame);
+    EXPECT_FALSE(animation.isPlaying("flashlight_idle"));
+    t.input().hold("ThrowGrenade");
+    t.run(0.3);
+    EXPECT_EQ(r.thrower->count("throwstuff"), 0) << "not in the middle of a swing";
+    t.run(0.5);
+    t.input().release("ThrowGrenade");
+    EXPECT_EQ(r.thrower->count("throwstuff"), 1) << "once the swing is over and the idle clip is back";
+}
+
+namespace {
+
+// A saw whose blade zone reaches 1.5 units ahead of it, and a zombie standing in that reach.
+struct Saw {
+    FirearmRig& r;
+    chainsaw& saw;
+    triggerdamage& zone;
+    eng::MeshRenderer& chain;
+    eng::SceneObject* zombie = nullptr;
+
+    static chainsaw& arm(FirearmRig& r) {
+        return r.arm<chainsaw>([&](chainsaw& c) {
+            c.fireAnim = gunClip(r, "chainsaw_cut");
+            c.idleAnim = gunClip(r, "chainsaw_idle");
+            c.fireSound = {"chainsaw"};
+            eng::SceneObject& blade = r.t.object("Blade", &r.gun->transform());
+            blade.transform().setLocalPosition({0, 0, 1.5f});
+            blade.addComponent<eng::Rigidbody>().isKinematic = true;
+            auto& box = blade.addComponent<eng::BoxCollider>();
+            box.isTrigger = true;
+            box.setSize({0.6f, 0.6f, 0.6f});
+            auto& zone = blade.addComponent<triggerdamage>();
+            zone.damage = 100;
+            zone.myAudioSource = &blade.addComponent<eng::AudioSource>();
+            c.bladecollider = &blade.transform();
+            eng::SceneObject& chain = r.t.object("Chain", &r.gun->transform());
+            chain.addComponent<eng::MeshRenderer>();
+            c.blade = &chain.transform();
+        });
+    }
+
+    explicit Saw(FirearmRig& rig)
+        : r(rig),
+          saw(arm(rig)),
+          zone(*saw.bladecollider->getComponent<triggerdamage>()),
+          chain(*saw.blade->getComponent<eng::MeshRenderer>()) {}
+
+    // Once the saw is out, so the zombie stands where the blade is.
+    void placeZombie() {
+        zombie = &r.t.object("Zombie");
+        zombie->transform().setPosition(saw.bladecollider->position());
+        zombie->addComponent<Enemy_Master>();
+        zombie->addComponent<Enemy_TakeDamage>();
+        zombie->addComponent<eng::Rigidbody>().isKinematic = true;
+        zombie->addComponent<eng::CapsuleCollider>();
+        zombie->addComponent<arsenal_test::HitLog>();
+    }
+
+    int cut() const {
+        const auto& d = zombie->getComponent<arsenal_test::HitLog>()->enemyDamage;
+        return std::accumulate(d.begin(), d.end(), 0);
+    }
+
+    bool running() const { return zone.setOn && chain.panning == eng::Vec2{0, saw.matpanning}; }
+};
+
+}  // namespace
+
+TEST(Members, AChainsawCutsOnlyWhileFireIsPressedOutsideItsReadyAndHideClipsAndNeverRetracted) {
+    TestWorld t;
+    FirearmRig r{t};
+    Saw s{r};
+    t.input().hold("Fire1");
+    t.run(0.7);
+    EXPECT_FALSE(s.zone.setOn) << "not while the ready clip plays";
+    t.run(0.5);
+    ASSERT_TRUE(s.running());
+    EXPECT_TRUE(s.saw.fireAudioSource->isPlaying());
+    EXPECT_TRUE(s.saw.fireAudioSource->loop);
+    EXPECT_TRUE(s.saw.myanimation->isPlaying("chainsaw_cut"));
+    s.placeZombie();
+    t.run(1);
+    EXPECT_NEAR(s.cut(), 100, 4) << "a second in the blade";
+    t.input().release("Fire1");
+    t.frames(1);
+    EXPECT_FALSE(s.zone.setOn);
+    EXPECT_EQ(s.chain.panning, eng::Vec2{});
+    EXPECT_FALSE(s.saw.fireAudioSource->isPlaying());
+    EXPECT_TRUE(s.saw.myanimation->isPlaying("chainsaw_idle"));
+    const int idle = s.cut();
+    t.run(0.5);
+    EXPECT_LE(s.cut(), idle + 1) << "a dead blade cuts nothing";
+
+    r.hold("ThrowGrenade", 2 * TestWorld::kFrame);  // whatever the count: the thrower counts
+    EXPECT_TRUE(s.saw.retract);
+    t.input().hold("Fire1");
+    t.frames(2);
+    EXPECT_FALSE(s.zone.setOn) << "retracted, with fire still pressed";
+    EXPECT_EQ(r.thrower->count("throwstuff"), 1);
+    t.input().release("Fire1");
+    t.expectNoErrorLines();
 }

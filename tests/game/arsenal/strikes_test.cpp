@@ -208,12 +208,13 @@ TEST_F(Strikes, ADeadEnemyStillBleedsButIsHurtNoMore) {
     EXPECT_EQ(stuckTo(corpse), std::vector<std::string>{"BloodHit(Clone)"});
 }
 
-TEST_F(Strikes, AnEnemyWithoutTheDetectTagIsOnlySentTheMessage) {
+// Without the detect tag the gun's damage is not handed over: the shot's own message hurts.
+TEST_F(Strikes, AnEnemyWithoutTheDetectTagIsHurtByTheShotsMessage) {
     eng::SceneObject& zombie = enemy({0, 0, 5}, "Enemy");
     settle();
     gun.fire();
-    EXPECT_TRUE(zombie.getComponent<HitLog>()->enemyDamage.empty());
     EXPECT_EQ(zombie.getComponent<HitLog>()->damage, std::vector<float>{50});
+    EXPECT_EQ(zombie.getComponent<HitLog>()->enemyDamage, std::vector<int>{50});
 }
 
 TEST_F(Strikes, AMeleeStrikeReachesThreeUnits) {
@@ -233,13 +234,13 @@ TEST_F(Strikes, AMeleeStrikeFallsShortOfAWallFourUnitsAway) {
     EXPECT_TRUE(stuckTo(far).empty());
 }
 
-TEST_F(Strikes, AMeleeStrikeOnFleshBleedsButNeverHurtsAnEnemy) {
+TEST_F(Strikes, AMeleeStrikeOnFleshBleedsAndHurtsTheEnemy) {
     eng::SceneObject& zombie = enemy({0, 0, 2}, "flesh");
     settle();
     gun.fireMelee();
     EXPECT_EQ(stuckTo(zombie), std::vector<std::string>{"impactblood(Clone)"});
     EXPECT_EQ(zombie.getComponent<HitLog>()->damage, std::vector<float>{50});
-    EXPECT_TRUE(zombie.getComponent<HitLog>()->enemyDamage.empty());
+    EXPECT_EQ(zombie.getComponent<HitLog>()->enemyDamage, std::vector<int>{50});
 }
 
 // The melee attachment with one swing clip of 0.6 s and a strike 0.3 s into it.

@@ -168,6 +168,14 @@ TEST_F(PlayerHealth, ABlowFadesTheOverlayInForASecondAndOutForAnother) {
     EXPECT_NEAR(overlay.color.a, 0, 1e-3f);
 }
 
+// A fire zone sends a tenth of a point each physics step, for two seconds.
+TEST_F(PlayerHealth, AFiresSliversAddUpToWholePoints) {
+    Player_Health2& h = blowPair();
+    for (int step = 0; step < 100; ++step) player.sendMessageUpwards("Damage", 5 * 0.02f, eng::Receiver::Required);
+    EXPECT_NEAR(h.PlayerHealth, 90, 1);
+    EXPECT_FLOAT_EQ(slider.value(), static_cast<float>(h.PlayerHealth));
+}
+
 TEST_F(PlayerHealth, ASecondBlowWhileTheHurtSoundPlaysAddsNoSecondSound) {
     Player_Health2& h = blowPair();
     h.Damage(10);
