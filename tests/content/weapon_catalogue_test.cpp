@@ -122,6 +122,9 @@ double secondsPerShot(const json& f) {
     if (member == "flamethrower") return 1 / rotline::flamethrower::kFlameEmission;
     if (member == "molotov") return clipSeconds(f["fireAnim"]) + clipSeconds(f["reloadAnim"]);
     if (member == "remoter") return clipSeconds(f["placeAnim"]) + clipSeconds(f["fireAnim"]) + clipSeconds(f["readyAnim"]);
+    if (member == "chainsaw") return 1;  // its blade's damage is told per second
+    if (f.contains("fireSounds"))
+        return clipSeconds(f[member == "flashlight" ? "fireAnims" : "fireAnimsA"][0]) / f.value("fireAnimSpeed", 1.1);
     const json& fire = member == "akimboShooter" ? f["fireAnim1"] : f["fireAnim"];
     double seconds = clipSeconds(fire) / f.value("fireAnimSpeed", 1.1);
     if (member == "shotgun" || member == "blaster") seconds = clipSeconds(fire) + clipSeconds(f["pumpAnim"]);
@@ -131,9 +134,15 @@ double secondsPerShot(const json& f) {
     return seconds;
 }
 
-// A hit-scan weapon's damage is that of its rays; a launcher's, that of its explosion.
-int damagePerShot(const json& f) {
+// A hit-scan weapon's damage is that of its rays; a launcher's, that of its explosion; a
+// chainsaw's, that of its blade.
+int damagePerShot(const json& f, const json& weapon) {
     const std::string member = f["type"];
+    if (member == "chainsaw")
+        for (const auto& part : weapon["children"])
+            for (const auto& c : part.value("components", json::array()))
+                if (c["type"] == "triggerdamage") return c["damage"];
+    if (f.contains("fireSounds")) return f["damage"];  // a swung weapon
     if (member == "flamethrower") return static_cast<int>(rotline::flamedamage::kDamage);
     if (member == "bow" || member == "crossbow")
         return componentOf(referenced(f["projectile"], "template", "templates"), "arrow")["damage"];
@@ -163,8 +172,8 @@ TEST(WeaponCatalogue, SaysWhatEachWeaponInTheRigDoes) {
         const Held h = held(w["id"]);
         ASSERT_FALSE(h.firearm.is_null());
         EXPECT_EQ(h.firearm["type"], w["member"]);
-        EXPECT_EQ(h.firearm["currentammo"], w["clip"]);
-        EXPECT_EQ(damagePerShot(h.firearm), w["damage"]);
+        EXPECT_EQ(h.firearm.value("currentammo", 0), w["clip"]);
+        EXPECT_EQ(damagePerShot(h.firearm, h.weapon), w["damage"]);
         EXPECT_NEAR(1 / secondsPerShot(h.firearm), w["fireRate"].get<double>(), 0.051);
     }
 }
