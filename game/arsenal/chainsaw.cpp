@@ -8,7 +8,7 @@ namespace rotline {
 std::string chainsaw::missingReference() {
     if (!bladecollider || !bladecollider->getComponent<triggerdamage>()) return "bladecollider";
     if (!blade || !blade->getComponent<eng::MeshRenderer>()) return "blade";
-    std::string missing = Firearm::missingReference();
+    std::string missing = HandWeapon::missingReference();
     if (!missing.empty()) return missing;
     eng::Animation& clips = *getComponent<eng::Animation>();
     if (clips.length(fireAnim.name) <= 0) return "fireAnim";
@@ -17,7 +17,7 @@ std::string chainsaw::missingReference() {
 }
 
 void chainsaw::readied() {
-    retract = false;
+    HandWeapon::readied();
     cut(false);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 #include "game/arsenal/damage_zones.h"
-#include "game/arsenal/firearm.h"
+#include "game/arsenal/hand_weapon.h"
 
 namespace rotline {
 
 // A saw whose blade is a damage zone: it cuts, runs its chain and roars while "Fire1" is
 // pressed, idles between cuts, and goes dead whenever it is retracted or being drawn or
 // put away. No clip, no reserve, no crosshair.
-class chainsaw : public Firearm {
+class chainsaw : public HandWeapon {
 public:
     eng::Ref<eng::Transform> bladecollider;
     eng::Ref<eng::Transform> blade;
@@ -18,7 +18,6 @@ public:
     chainsaw() { fireAnimSpeed = 1; }
 
     void fire() override {}
-    void reload() override {}
 
     static void describe(eng::Describe<chainsaw>& d) {
         describeFirearm(d);
@@ -31,11 +30,6 @@ public:
 
 protected:
     std::string missingReference() override;
-    std::optional<float> gunDamage() const override { return std::nullopt; }
-    const char* reloadButton() const override { return nullptr; }
-    const char* meleeButton() const override { return nullptr; }
-    bool readsAim() const override { return false; }
-    bool countsAmmunition() const override { return false; }
     // A throw waits for the cut to end, whatever the grenade count; the thrower checks that.
     bool mayThrowGrenade() override { return !myanimation->isPlaying(fireAnim.name); }
     void readied() override;

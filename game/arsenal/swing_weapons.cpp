@@ -15,18 +15,18 @@ const T& pick(const std::vector<T>& from) {
 }  // namespace
 
 void SwingWeapon::onCreate() {
-    Firearm::onCreate();
+    HandWeapon::onCreate();
     if (!broken()) weaponfirer = rayfirer->getComponent<raycastfire>();
 }
 
 std::string SwingWeapon::missingReference() {
     if (!rayfirer || !rayfirer->getComponent<raycastfire>()) return "rayfirer";
     if (fireSounds.empty()) return "fireSounds";
-    return Firearm::missingReference();
+    return HandWeapon::missingReference();
 }
 
 void SwingWeapon::readied() {
-    retract = false;
+    HandWeapon::readied();
     weaponfirer->inaccuracy = inaccuracy;
     weaponfirer->damage = damage;
     weaponfirer->range = range;

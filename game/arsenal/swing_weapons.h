@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/arsenal/firearm.h"
+#include "game/arsenal/hand_weapon.h"
 #include "game/arsenal/raycastfire.h"
 
 namespace rotline {
@@ -9,7 +9,7 @@ namespace rotline {
 // A weapon swung by hand, with no clip and no reserve: a swing plays one of its strike
 // clips with one of its sounds and lands 0.3 s later through the short melee ray of the
 // hit-scan component on `rayfirer`. A second press while the clip plays does nothing.
-class SwingWeapon : public Firearm {
+class SwingWeapon : public HandWeapon {
 public:
     std::vector<eng::SoundRef> fireSounds;
     float inaccuracy = 0.02f;
@@ -25,20 +25,13 @@ public:
 
     void onCreate() override;
     void fire() override;
-    void reload() override {}
 
 protected:
     // The clips a swing picks from now.
     virtual const std::vector<eng::ClipRef>& strikeClips() const = 0;
     std::string missingReference() override;
-    std::optional<float> gunDamage() const override { return std::nullopt; }
-    const char* reloadButton() const override { return nullptr; }
-    const char* meleeButton() const override { return nullptr; }
-    bool readsAim() const override { return false; }
-    bool countsAmmunition() const override { return false; }
-    // Out of any retract left by a throw cut short, and the hit-scan component given this
-    // weapon's reach and spread: these members have a fire point of their own, so the
-    // guns' rays keep theirs.
+    // The hit-scan component takes this weapon's reach and spread: these members have a
+    // fire point of their own, so the guns' rays keep theirs.
     void readied() override;
 
 private:
