@@ -1,7 +1,6 @@
 #include "game/arsenal/bows.h"
 
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/scene/instantiate.h"
 #include "game/progress/run_stats.h"
 

@@ -50,14 +50,14 @@ void molotov::onstart() {
 void molotov::onFrame() {
     if (broken()) return;
     const float dt = eng::Time::deltaTime();
+    const eng::Input& input = eng::Input::current();
     zoom();
     showBottles();
     moveTo(retract ? retractPos : normalposition, (retract ? 2 : 1) * speed * dt);
     const bool idling = myanimation->isPlaying(idleAnim.name);
-    if (eng::Input::current().button("Melee") && idling) startSequence(meleeInterlude());
+    if (input.button("Melee") && idling) startSequence(meleeInterlude());
     wantedrotation = playercontrol->running ? eng::Vec3{runXrotation, 0, 0} : eng::Vec3{};
     turnTowardsWanted(2);
-    eng::Input& input = eng::Input::current();
     if (outOfBottles()) {
         canfire = false;
         if (pressed("Fire1") && !myAudioSource->isPlaying()) playOn(*myAudioSource, emptySound);

@@ -130,6 +130,31 @@ TEST(BowMembers, ABowShootsOnlyOnceDrawnAndTheReloadedArrowNeedsADrawOfItsOwn) {
     EXPECT_EQ(gun.currentammo, 1) << "the new arrow is not drawn";
 }
 
+TEST(BowMembers, ACrossbowReloadsAsSoonAsItsBoltHasGoneAndShowsTheNextOneSixTenthsIn) {
+    TestWorld t;
+    FirearmRig r{t};
+    eng::Transform* nocked = nullptr;
+    r.rig.prefs.TotalAmmo(5);
+    auto& gun = r.arm<crossbow>([&](crossbow& c) {
+        c.currentammo = 1;
+        c.projectile = {"weapons/bolt"};
+        nocked = &part(r, "Bolt");
+        c.arrow = nocked;
+    });
+    t.run(FirearmRig::kReady);
+    r.hold("Fire1", TestWorld::kFrame);
+    EXPECT_EQ(roots(t, "Bolt(Clone)"), 1);
+    EXPECT_FALSE(nocked->object().activeSelf());
+    const float fire = gun.myanimation->length("weapon_fire"), reload = gun.myanimation->length("weapon_reload");
+    t.run(fire + 0.5 * reload);
+    EXPECT_TRUE(gun.isreloading) << "no press needed";
+    EXPECT_FALSE(nocked->object().activeSelf());
+    t.run(0.2 * reload);
+    EXPECT_TRUE(nocked->object().activeSelf());
+    EXPECT_EQ(gun.currentammo, 1);
+    EXPECT_EQ(gun.ammo, 4);
+}
+
 TEST(BowMembers, AnArrowSticksInWhatItHitsAndHurtsItAndOneThatHitsNothingIsGoneInTime) {
     TestWorld t;
     eng::SceneObject& target = wallAhead(t, 6);
