@@ -1,10 +1,14 @@
 #include "game/arsenal/explosives.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/instantiate.h"
+#include "game/arsenal/range_target.h"
 #include "game/arsenal/sound_players.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_take_damage.h"
@@ -33,11 +37,18 @@ void explosionForce::playBang() {
     myaudio->play();
 }
 
-// The damage is the enemy's own health, so one blast takes all of it.
+// The damage is the enemy's own health, so one blast takes all of it. A range target in
+// reach counts the blast as one strike.
 void explosionForce::killAround() const {
     const bool setsAlight = object().name != kNoFireBlast;
+    std::vector<RangeTarget*> struck;
     for (eng::Collider* collider : eng::Physics::overlapSphere(transform().position(), radius)) {
         eng::SceneObject& hit = collider->object();
+        if (auto* target = hit.getComponentInParent<RangeTarget>();
+            target && std::find(struck.begin(), struck.end(), target) == struck.end()) {
+            struck.push_back(target);
+            target->Damage(target->strikeDamage);
+        }
         if (!hit.compareTag("Enemy")) continue;
         auto* receiver = hit.getComponent<Enemy_TakeDamage>();
         auto* health = hit.getComponent<Enemy_Health>();

@@ -9,8 +9,8 @@ struct Contact;
 namespace rotline {
 
 // A target of the weapon range. Shots and blades reach it through "Damage"; a round that
-// strikes it as a body (a rocket, a launched grenade) counts `strikeDamage`, since blasts
-// hurt only the enemies. Each hit kicks its plate back and tells the readout.
+// strikes it as a body (a rocket, a launched grenade) or a blast within reach counts
+// `strikeDamage`. Each hit kicks its plate back and tells the readout.
 class RangeTarget : public eng::Component {
 public:
     eng::Ref<eng::Transform> plate;   // swings back about its own x axis when hit

@@ -128,11 +128,11 @@ TEST_F(WeaponPictures, EveryShopTileShowsItsOwnWeapon) {
     auto shots = play("--scene MainMenu --seconds 6.2", R"([{"t": 1, "click": "/Canvas/MainMenu/Play"}])", {6});
     ASSERT_EQ(shots.size(), 1u);
     std::vector<Sampled> tiles;
-    // Rows of eight tiles, 157.5 apart and 76 below one another; each picture 11 above its tile's middle.
+    // Rows of eight tiles, 157.5 apart and 94 below one another; each picture 7 above its tile's middle.
     const std::size_t count = shopWeapons().size();
     for (std::size_t i = 0; i < count; ++i)
         tiles.emplace_back(shots[0], Frame{-551.25f + 157.5f * static_cast<float>(i % 8),
-                                           245.f - 76.f * static_cast<float>(i / 8) + 11, 130, 40});
+                                           236.f - 94.f * static_cast<float>(i / 8) + 7, 130, 40});
     expectAllDrawnAndDistinct(tiles, "shop");
 }
 

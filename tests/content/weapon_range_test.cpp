@@ -12,6 +12,8 @@
 #include "engine/core/scene_query.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
+#include "game/arsenal/bows.h"
+#include "game/arsenal/chainsaw.h"
 #include "game/arsenal/range_target.h"
 #include "game/arsenal/weapon_rack.h"
 #include "game/arsenal/weaponselector.h"
@@ -120,12 +122,21 @@ TEST(WeaponRange, EveryRackGivesItsWeaponWhichFiresOrSwingsAtATargetThatTakesDam
         ASSERT_EQ(selector.currentweapon, rack->weaponNumber);
         EXPECT_TRUE(selector.Weapons.at(static_cast<std::size_t>(rack->weaponNumber))->object().activeInHierarchy());
 
-        standFacing(aim, 2.5f);
-        t.run(0.3);
+        // A bow is drawn before it looses; a chainsaw's blade reaches a short arm's length.
+        const auto& weapon = selector.Weapons.at(static_cast<std::size_t>(rack->weaponNumber))->object();
+        const bool drawn = weapon.getComponent<bow>() != nullptr;
+        standFacing(aim, weapon.getComponent<chainsaw>() ? 1.2f : 2.5f);
+        if (drawn) t.input().hold("Aim");
+        t.run(drawn ? 1.5 : 0.3);
         const float damageBefore = damageToTargets();
-        t.input().hold("Fire1");
-        for (double held = 0; held < 4 && damageToTargets() == damageBefore; held += 0.1) t.run(0.1);
-        t.input().release("Fire1");
+        // Held fire, or for a charge one press to set it and presses to set it off.
+        for (int press = 0; press < 3 && damageToTargets() == damageBefore; ++press) {
+            t.input().hold("Fire1");
+            for (double held = 0; held < 4 && damageToTargets() == damageBefore; held += 0.1) t.run(0.1);
+            t.input().release("Fire1");
+            t.run(0.3);
+        }
+        t.input().release("Aim");
         EXPECT_GT(damageToTargets(), damageBefore);
         // An emptied clip reloads of itself a moment later, and the next rack waits for that.
         t.run(1);
