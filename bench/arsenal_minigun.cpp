@@ -55,8 +55,7 @@ struct Arena {
                 if (!guns.empty()) gun = guns.front();
             }
         }
-        if (!gun) return false;
-        bench::closeBriefing(world);
+        if (!gun || !bench::closeBriefing(world)) return false;
         bench::sturdyPlayer(world, 100000000);
         crowdAhead();
         for (int i = 0; i < 60; ++i) world.step();  // every agent on its way, the gun ready

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "bench/nav_chase.h"
+#include "engine/core/detail_focus.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -25,7 +26,8 @@ struct CirclingPlayer : eng::Component {
         auto frame = static_cast<int>(eng::Time::frameCount());
         eng::Vec3 at = scene().player(frame);
         transform().setPosition(at);
-        if (detail) eng::Navigation::current().setFocus(at + eng::Vec3{0, 1.6f, 0}, scene().player(frame + 1) - at);
+        if (detail)
+            eng::World::current().service<eng::DetailFocus>().set(at + eng::Vec3{0, 1.6f, 0}, scene().player(frame + 1) - at);
     }
 };
 

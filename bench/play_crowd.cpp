@@ -22,7 +22,7 @@ bench::FrameCosts crowdFrames(benchmark::State& state, int walkers) {
     bench::TempFolder data("bench-crowd");
     bench::cacheNavmesh(data.path(), 3);
     bench::PlayedLevel game(data.path(), 3, kFrame);
-    if (!game.play()) {
+    if (!game.playOn()) {
         state.SkipWithError("GamePlay never reached play");
         return costs;
     }

@@ -34,17 +34,20 @@ inline bool playing() {
     return rotline::playercontroller::instance && rotline::playercontroller::instance->object().activeInHierarchy();
 }
 
-// The level stands still while its briefing is up: a case that plays it closes it first.
-inline void closeBriefing(eng::World& world) {
+// The level stands still while its briefing is up, from when the start's black cover has
+// lifted: a case that plays it steps until the briefing holds the level, then closes it.
+// False if it never does.
+inline bool closeBriefing(eng::World& world) {
+    for (int i = 0; i < 600 && world.clock().timeScale() != 0; ++i) world.step();
+    if (world.clock().timeScale() != 0) return false;
     for (rotline::MissionUI* briefing : eng::enabledInScenes<rotline::MissionUI>(world)) briefing->btnCloseBriefing();
+    return world.clock().timeScale() != 0;
 }
 
-// Loads GamePlay and steps until the first frame of play, its briefing closed; false if
-// play never comes.
+// Loads GamePlay and steps until the first frame of play; false if play never comes.
 inline bool playGamePlay(eng::World& world) {
     eng::Scenes::load("GamePlay");
     for (int i = 0; i < 50 && !playing(); ++i) world.step();
-    closeBriefing(world);
     return playing();
 }
 
@@ -58,6 +61,8 @@ struct PlayedLevel {
     }
 
     bool play() { return playGamePlay(world); }
+    // Play with the briefing read and closed; false if either never comes.
+    bool playOn() { return play() && closeBriefing(world); }
 
     int livingEnemies() const {
         int n = 0;

@@ -59,7 +59,7 @@ void frame50_ms(benchmark::State& state) {
     bench::TempFolder data("bench-play");
     bench::cacheNavmesh(data.path(), 1);
     PlayedLevel game(data.path(), 1);
-    if (!game.play()) return state.SkipWithError("GamePlay never reached play");
+    if (!game.playOn()) return state.SkipWithError("GamePlay never reached play");
     bench::sturdyPlayer(game.world, 1000000);
     game.crowd("enemies/walker", 50, 25);
     for (int i = 0; i < 100; ++i) game.world.step();  // every agent on its way
@@ -72,7 +72,7 @@ void frame50_ms(benchmark::State& state) {
 void rss_mb(benchmark::State& state) {
     bench::TempFolder data("bench-play");
     PlayedLevel game(data.path(), 1);
-    if (!game.play()) return state.SkipWithError("GamePlay never reached play");
+    if (!game.playOn()) return state.SkipWithError("GamePlay never reached play");
     bench::sturdyPlayer(game.world, 1000000);
     for (int i = 0; i < 500; ++i) game.world.step();
     for (auto _ : state) state.SetIterationTime(bench::residentMegabytes() / 1000.0);

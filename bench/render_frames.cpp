@@ -168,7 +168,8 @@ void level3_frame_cpu_ms(benchmark::State& state) {
     RenderedWorld w;
     if (!w.ready) return state.SkipWithError("no GL window");
     bench::saveLevel(w.world, w.data.path(), 3);
-    if (!bench::playGamePlay(w.world)) return state.SkipWithError("GamePlay never reached play");
+    if (!bench::playGamePlay(w.world) || !bench::closeBriefing(w.world))
+        return state.SkipWithError("GamePlay never reached play");
     bench::sturdyPlayer(w.world, 1000000);
     for (int i = 0; i < 60; ++i) w.world.step();
     w.settle();

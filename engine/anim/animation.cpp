@@ -120,7 +120,7 @@ void Animation::onEnable() {
     if (playAutomatically && !clip.empty() && !isPlaying()) play();
 }
 
-void Animation::animate(float dt) {
+void Animation::animate(float dt, bool) {
     for (auto& s : states_) {
         if (!s->playing_) continue;
         if (s->fadeRate_ > 0) {

@@ -61,7 +61,7 @@ public:
     bool isPlaying();
 
     void onEnable() override;
-    void animate(float dt) override;
+    void animate(float dt, bool pose) override;
 
 private:
     struct Queued {

@@ -1,8 +1,10 @@
+#include <cstdio>
 #include "engine/anim/animations.h"
 
 #include <algorithm>
 
 #include "engine/anim/clip.h"
+#include "engine/core/detail_focus.h"
 #include "engine/core/scene_object.h"
 
 namespace eng {
@@ -22,10 +24,12 @@ void Animations::remove(AnimatedComponent& c) {
 
 void Animations::beforeFrame() {
     const float dt = world_.clock().deltaTime();
+    const DetailFocus& focus = world_.service<DetailFocus>();
+    ++frame_;
     stepping_ = true;
     // Components enabled by an event join from the next frame.
     for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-        if (live_[i]) live_[i]->animate(dt);
+        if (AnimatedComponent* c = live_[i]) c->animate(dt, !c->poseMayWait() || focus.due(c->transform().position(), frame_, i));
     stepping_ = false;
     std::erase(live_, nullptr);
 }

@@ -8,7 +8,11 @@
 
 namespace eng {
 
-void Animator::describe(Describe<Animator>& d) { d.field("controller", &Animator::controller).field("speed", &Animator::speed); }
+void Animator::describe(Describe<Animator>& d) {
+    d.field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .field("coarseOutOfSight", &Animator::coarseOutOfSight);
+}
 
 void Animator::useController(std::shared_ptr<const Controller> c) {
     loaded_ = true;
@@ -17,6 +21,16 @@ void Animator::useController(std::shared_ptr<const Controller> c) {
     velocities_.clear();
     for (const auto& [name, kind] : controller_->parameters) values_[name] = 0;
     for (const auto& [name, value] : controller_->defaults) values_[name] = value;
+    rules_.clear();
+    for (const Transition& t : controller_->transitions) {
+        Rule& r = rules_.emplace_back(Rule{&t, t.from ? controller_->state(*t.from) : nullptr, controller_->state(t.to), {}});
+        for (const Condition& c : t.conditions) {
+            auto value = values_.find(c.parameter);
+            auto kind = controller_->parameters.find(c.parameter);
+            r.checks.push_back({&c, value == values_.end() ? nullptr : &value->second,
+                                kind != controller_->parameters.end() && kind->second == ParameterKind::Trigger});
+        }
+    }
     previous_.reset();
     enter(controller_->states.at(controller_->entry));
 }
@@ -94,41 +108,42 @@ float Animator::normalizedTime() {
 
 float Animator::stateLength() { return ensureController() && current_ ? current_->playback.clip->length : 0; }
 
-bool Animator::holds(const Condition& c) const {
-    const float v = values_.find(c.parameter)->second;
-    switch (c.test) {
+bool Animator::holds(const Rule::Check& c) {
+    if (!c.value) return false;
+    const float v = *c.value;
+    switch (c.condition->test) {
         case Condition::Test::IsTrue: return v != 0;
         case Condition::Test::IsFalse: return v == 0;
-        case Condition::Test::Greater: return v > c.threshold;
-        case Condition::Test::Less: return v < c.threshold;
+        case Condition::Test::Greater: return v > c.condition->threshold;
+        case Condition::Test::Less: return v < c.condition->threshold;
     }
     return false;
 }
 
 // Transitions from any state come first; neither kind re-enters the state it leaves.
-const Transition* Animator::due() const {
-    const std::string& here = current_->state->name;
+const Animator::Rule* Animator::due() const {
+    const ControllerState* here = current_->state;
     const double passes = current_->playback.time / current_->playback.clip->length;
-    auto ready = [&](const Transition& t) {
-        if (t.to == here) return false;
-        if (t.exitTime && passes + 1e-6 < *t.exitTime) return false;
-        return std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); });
+    auto ready = [&](const Rule& r) {
+        if (!r.to || r.to == here) return false;
+        if (r.transition->exitTime && passes + 1e-6 < *r.transition->exitTime) return false;
+        return std::all_of(r.checks.begin(), r.checks.end(), holds);
     };
-    for (const Transition& t : controller_->transitions)
-        if (!t.from && ready(t)) return &t;
-    for (const Transition& t : controller_->transitions)
-        if (t.from == here && ready(t)) return &t;
+    for (const Rule& r : rules_)
+        if (!r.transition->from && ready(r)) return &r;
+    for (const Rule& r : rules_)
+        if (r.transition->from && r.from == here && ready(r)) return &r;
     return nullptr;
 }
 
-void Animator::take(const Transition& t) {
-    for (const Condition& c : t.conditions)
-        if (controller_->parameters.find(c.parameter)->second == ParameterKind::Trigger) values_[c.parameter] = 0;
-    blend_ = t.blend;
+void Animator::take(const Rule& r) {
+    for (const Rule::Check& c : r.checks)
+        if (c.trigger) *c.value = 0;
+    blend_ = r.transition->blend;
     blendElapsed_ = 0;
     if (blend_ > 0) previous_ = std::move(current_);
     else previous_.reset();
-    enter(*controller_->state(t.to));
+    enter(*r.to);
 }
 
 void Animator::enter(const ControllerState& s) { current_.emplace(Playing{&s, ClipPlayback{s.clip, 0}, {}}); }
@@ -143,7 +158,7 @@ void Animator::sample(Playing& p, float weight) {
     mixer_.add(p.binding, p.playback.sampleTime(), weight);
 }
 
-void Animator::animate(float dt) {
+void Animator::animate(float dt, bool pose) {
     if (!ensureController()) return;
     const double step = static_cast<double>(dt) * speed;
     advance(*current_, step);
@@ -153,7 +168,14 @@ void Animator::animate(float dt) {
         if (blendElapsed_ + 1e-6f >= blend_) previous_.reset();
     }
     if (!previous_)
-        if (const Transition* t = due()) take(*t);
+        if (const Rule* r = due()) take(*r);
+    poseWaiting_ = true;
+    if (pose) poseNow();
+}
+
+void Animator::poseNow() {
+    if (!poseWaiting_) return;
+    poseWaiting_ = false;
     const float w = previous_ ? std::clamp(blendElapsed_ / blend_, 0.0f, 1.0f) : 1.0f;
     if (previous_) sample(*previous_, 1 - w);
     sample(*current_, w);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/animations.h"
 #include "engine/anim/clip_playback.h"
@@ -18,6 +19,9 @@ class Animator : public AnimatedComponent {
 public:
     ControllerRef controller;
     float speed = 1;
+    // Far from the detail focus and out of its view, the pose is written only every few
+    // frames; time, events and transitions still move every frame.
+    bool coarseOutOfSight = false;
 
     static void describe(Describe<Animator>& d);
 
@@ -41,7 +45,10 @@ public:
     float stateLength();
     bool inTransition() const { return previous_.has_value(); }
 
-    void animate(float dt) override;
+    void animate(float dt, bool pose) override;
+    // Writes the pose of this frame if it is waiting: for code about to read where a bone is.
+    void poseNow();
+    bool poseMayWait() const override { return coarseOutOfSight; }
 
 private:
     struct Playing {
@@ -49,12 +56,24 @@ private:
         ClipPlayback playback;
         ClipBinding binding;
     };
+    // A transition with its states and parameters looked up once, for the checks of every frame.
+    struct Rule {
+        struct Check {
+            const Condition* condition;
+            float* value;  // in values_; null for a parameter the controller lacks
+            bool trigger;
+        };
+        const Transition* transition;
+        const ControllerState* from;  // null: from any state
+        const ControllerState* to;    // null: a state the controller lacks, never taken
+        std::vector<Check> checks;
+    };
 
     bool ensureController();
     float* parameter(std::string_view name, ParameterKind kind);
-    bool holds(const Condition& c) const;
-    const Transition* due() const;
-    void take(const Transition& t);
+    static bool holds(const Rule::Check& c);
+    const Rule* due() const;
+    void take(const Rule& r);
     void enter(const ControllerState& s);
     void advance(Playing& p, double dt);
     void sample(Playing& p, float weight);
@@ -63,8 +82,10 @@ private:
     bool loaded_ = false;
     std::map<std::string, float, std::less<>> values_;
     std::map<std::string, float, std::less<>> velocities_;  // of damped floats
+    std::vector<Rule> rules_;
     std::optional<Playing> current_;
     std::optional<Playing> previous_;  // fading out during a transition
+    bool poseWaiting_ = false;
     float blend_ = 0;
     float blendElapsed_ = 0;
     PoseMixer mixer_;

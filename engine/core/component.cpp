@@ -15,7 +15,6 @@ Component::~Component() {
     if (world_) world_->forgetComponent(*this);
 }
 
-SceneObject& Component::object() const { return *object_; }
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name; }
 

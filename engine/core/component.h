@@ -26,7 +26,7 @@ public:
     Component();
     ~Component() override;
 
-    SceneObject& object() const;
+    SceneObject& object() const { return *object_; }
     Transform& transform() const;
     const std::string& name() const;
     const TypeInfo& type() const { return *type_; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/detail_focus.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_scene_geometry.h"
@@ -41,7 +42,7 @@ void Navigation::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m);
 void Navigation::MeshDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 void Navigation::MeshDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
-Navigation::Navigation(World& world) {
+Navigation::Navigation(World& world) : world_(world) {
     world.service<SceneManager>().addLoadStep(
         kBakeWeight, [this](const SceneNodes& nodes, const LoadSource& source, const std::function<void(float)>& report) {
             prepare(nodes, source, report);
@@ -186,21 +187,6 @@ void Navigation::remove(NavMeshAgent& agent) {
     std::erase(agents_, &agent);
 }
 
-void Navigation::setFocus(Vec3 position, Vec3 forward) {
-    focused_ = position.finite() && forward.finite();
-    focus_ = position;
-    focusForward_ = Vec3{forward.x, 0, forward.z}.normalized();
-}
-
-bool Navigation::updatesNow(const NavMeshAgent& agent) const {
-    if (!focused_) return true;
-    const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
-    Vec3 away{ag->npos[0] - focus_.x, 0, ag->npos[2] - focus_.z};
-    float distance = away.length();
-    if (distance <= kNearDistance || dot(away, focusForward_) >= kViewCosine * distance) return true;
-    return (frame_ + static_cast<std::uint64_t>(agent.index_)) % kCoarseFrames == 0;
-}
-
 // One step of the crowd for `movers` alone: the others stand where they are this step,
 // still there to be kept clear of.
 void Navigation::updateOnly(const std::vector<NavMeshAgent*>& movers, float dt) {
@@ -221,6 +207,11 @@ void Navigation::beforeFrame() {
     if (!crowd_ || dt <= 0) return;
     ++frame_;
     for (NavMeshAgent* a : agents_) a->beforeCrowd();
+    const DetailFocus& focus = world_.service<DetailFocus>();
+    auto updatesNow = [&](const NavMeshAgent& agent) {
+        const float* at = crowd_->getAgent(agent.index_)->npos;
+        return focus.due({at[0], at[1], at[2]}, frame_, static_cast<std::uint64_t>(agent.index_));
+    };
     // The agents that move this frame, by the frames of time each has to make up.
     std::map<int, std::vector<NavMeshAgent*>> movers;
     std::size_t inCrowd = 0;

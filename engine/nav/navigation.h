@@ -64,16 +64,9 @@ public:
     // to it when the navmesh does not join them. False, with no corners, when either end is off it.
     bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float snap = 2) const;
 
-    // The crowd's level of detail. Agents near the focus (the player's eye) or in front of
-    // it update every frame; the others, unseen, update every kCoarseFrames-th frame with
-    // that many frames' time, their turns spread over the frames. Without a focus every
-    // agent updates every frame.
-    static constexpr float kNearDistance = 10;
-    static constexpr float kViewCosine = 0.5f;  // of half the angle seen ahead
-    static constexpr int kCoarseFrames = 4;
-    void setFocus(Vec3 position, Vec3 forward);
-    void clearFocus() { focused_ = false; }
-    // Each time the crowd moved an agent, counted since the start.
+    // The crowd's level of detail: agents the detail focus leaves out update every few
+    // frames, with that many frames' time. Each time the crowd moved an agent, counted
+    // since the start.
     std::uint64_t agentSteps() const { return agentSteps_; }
 
     void add(NavMeshAgent& agent);
@@ -91,7 +84,6 @@ private:
     };
     void prepare(const SceneNodes& nodes, const LoadSource& source, const std::function<void(float)>& report);
     void load(NavMeshSurface* surface, const NavMeshData& data);
-    bool updatesNow(const NavMeshAgent& agent) const;
     void updateOnly(const std::vector<NavMeshAgent*>& movers, float dt);
 
     NavCache cache_;
@@ -102,8 +94,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;
     std::unique_ptr<dtCrowd, MeshDeleter> crowd_;
     std::vector<NavMeshAgent*> agents_;
-    bool focused_ = false;
-    Vec3 focus_, focusForward_;
+    World& world_;
     std::uint64_t frame_ = 0;
     std::uint64_t agentSteps_ = 0;
 };

@@ -92,6 +92,18 @@ struct BoundsQuery : btBroadphaseAabbCallback {
     }
 };
 
+// Bullet refreshes every object's broadphase bounds each step by default, which keeps a
+// level's still geometry churning through the broadphase's moving set. Colliders without
+// a body are refreshed where they are moved (the step's sync, the character controller);
+// the bodies the step moves, kinematic ones included, are refreshed here.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (btCollisionObject* o = m_collisionObjects[i]; btRigidBody::upcast(o) && o->isActive()) updateSingleAabb(o);
+    }
+};
+
 // Up to this many objects in a query's layers are tested one by one, without the tree.
 constexpr std::size_t kFewObjects = 32;
 
@@ -112,8 +124,7 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Bullet>()) {
     matrix_.fill(~0u);
-    auto world =
-        std::make_unique<btDiscreteDynamicsWorld>(&impl_->dispatcher, &impl_->broadphase, &impl_->solver, &impl_->configuration);
+    auto world = std::make_unique<DynamicsWorld>(&impl_->dispatcher, &impl_->broadphase, &impl_->solver, &impl_->configuration);
     world->getPairCache()->setOverlapFilterCallback(&impl_->filter);
     world->setGravity(toBt(gravity_));
     bullet_ = world.release();
@@ -384,8 +395,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
                    fromBt(callback.m_hitNormalWorld).normalized(), callback.m_closestHitFraction * length, hit);
 }
 
-bool PhysicsWorld::raycastFromWithin(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
-                                     LayerMask mask) const {
+bool PhysicsWorld::raycastFromWithin(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) const {
     Vec3 dir = direction.normalized();
     if (origin.finite() && direction.finite() && dir.sqrLength() > 0 && maxDistance > 0) {
         btSphereShape point(1e-3f);

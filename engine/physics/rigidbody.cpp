@@ -223,12 +223,12 @@ void Rigidbody::syncIn(PhysicsWorld& world) {
     syncedRotation_ = q;
     btTransform t(toBt(q), toBt(p));
     motion_->setWorldTransform(t);
-    if (!isKinematic) {
-        // Moved by hand: the body jumps there.
-        body_->setWorldTransform(t);
-        body_->setInterpolationWorldTransform(t);
-        body_->activate();
-    }
+    // A kinematic body takes the pose from its motion state in the step, which refreshes its bounds.
+    if (isKinematic) return;
+    // Moved by hand: the body jumps there.
+    body_->setWorldTransform(t);
+    body_->setInterpolationWorldTransform(t);
+    body_->activate();
     world.bullet().updateSingleAabb(body_.get());
 }
 

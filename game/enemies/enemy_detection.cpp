@@ -13,6 +13,7 @@ void Enemy_Detection::onEnable() {
     EnemyMaster = getComponent<Enemy_Master>();
     MyTransform = &transform();
     if (!Head) Head = &transform();
+    animator_ = getComponent<eng::Animator>();
     CheckRate = eng::Random::current().range(0.08f, 1.2f);
     EnemyMaster->EventEnemyDie.subscribe(this, &Enemy_Detection::DisableThis);
 }
@@ -34,6 +35,8 @@ void Enemy_Detection::CarryOutDetection() {
 }
 
 bool Enemy_Detection::CanPotentialTargetBeSeen(eng::Ref<eng::Transform> PotentialTarget) {
+    // Out of the player's sight the head may not have been posed this frame yet.
+    if (animator_) animator_->poseNow();
     if (eng::Physics::linecast(Head->position(), PotentialTarget->position(), hit, SightLayer) &&
         hit.transform == PotentialTarget) {
         EnemyMaster->CallEventEnemySetNavTarget(PotentialTarget);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/animator.h"
 #include "engine/core/describe.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/layer_mask.h"
@@ -42,6 +43,9 @@ public:
             .op("DisableThis", &Enemy_Detection::DisableThis)
             .op("OnDisableThis", &Enemy_Detection::OnDisableThis);
     }
+
+private:
+    eng::Ref<eng::Animator> animator_;  // poses the head
 };
 
 }  // namespace rotline

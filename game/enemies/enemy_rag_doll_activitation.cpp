@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_rag_doll_activitation.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/transform.h"
 
 namespace rotline {
@@ -17,6 +18,8 @@ void Enemy_RagDollActivitation::onDisable() {
 }
 
 void Enemy_RagDollActivitation::ActivateRagdoll() {
+    // The bones fall from this frame's pose, also where nobody watched it.
+    if (auto* animator = EnemyMaster->getComponent<eng::Animator>()) animator->poseNow();
     if (myRigidBody) {
         myRigidBody->isKinematic = false;
         myRigidBody->useGravity = true;

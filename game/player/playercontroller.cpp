@@ -1,9 +1,9 @@
 #include "game/player/playercontroller.h"
 
 #include "engine/anim/tweens.h"
+#include "engine/core/detail_focus.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
-#include "engine/nav/navigation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
@@ -128,7 +128,7 @@ void playercontroller::onStart() {
     cameranextposition = camerahighposition;
 }
 
-void playercontroller::onDisable() { eng::Navigation::current().clearFocus(); }
+void playercontroller::onDisable() { eng::World::current().service<eng::DetailFocus>().clear(); }
 
 void playercontroller::onFrame() {
     reference->setEulerAngles({0, mycamera->eulerAngles().y, 0});
@@ -142,8 +142,8 @@ void playercontroller::onFrame() {
     if (hitpoints <= 0) die();
     followEyeHeight();
     feedAnimators();
-    // The crowd spends its care where the player looks and stands.
-    eng::Navigation::current().setFocus(mycamera->position(), mycamera->forward());
+    // Crowds spend their care where the player looks and stands.
+    eng::World::current().service<eng::DetailFocus>().set(mycamera->position(), mycamera->forward());
     controller->move(moveDirection * eng::Time::deltaTime());
 }
 

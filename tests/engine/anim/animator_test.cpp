@@ -2,6 +2,7 @@
 
 #include "anim_test.h"
 #include "engine/anim/animator.h"
+#include "engine/core/detail_focus.h"
 #include "engine/core/registry.h"
 #include "support/test_world.h"
 
@@ -163,4 +164,37 @@ TEST_F(Animators, BlendTheTwoStatesOfATransition) {
     t.frames(1);
     t.run(0.1);  // halfway through the 0.2 s blend: idle at 0.12 s (x 0.12), walk at 0.2 s of clip (x 0.2)
     EXPECT_NEAR(enemy.transform().localPosition().x, 0.5f * 0.12f + 0.5f * 0.2f, 1e-3);
+}
+
+// Far behind the player's eye, an enemy's pose is written every few frames while its
+// states still follow their transitions every frame; in view, or without leave to
+// wait, it is written every frame.
+TEST_F(Animators, WritePosesOutOfSightEveryFewFramesButChangeStatesOnTime) {
+    struct Case {
+        bool coarse;
+        eng::Vec3 forward;  // of an eye 30 m down -z from the enemy
+        int posedFrames;    // of kFrames
+    };
+    constexpr int kFrames = 8;
+    const Case cases[] = {{false, {0, 0, -1}, kFrames}, {true, {0, 0, 1}, kFrames}, {true, {0, 0, -1}, kFrames / 4}};
+    auto& focus = t.world().service<eng::DetailFocus>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "coarse " << c.coarse << ", looking along z " << c.forward.z);
+        animator.coarseOutOfSight = c.coarse;
+        animator.useController(controller(kEnemy));
+        focus.set({0, 1.6f, -30}, c.forward);
+        t.frames(1);
+        animator.setBool("walking", true);
+        int posed = 0;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const float x = enemy.transform().localPosition().x;
+            t.frames(1);
+            posed += enemy.transform().localPosition().x != x;
+            if (frame == 0) {
+                EXPECT_TRUE(animator.isInState("walk"));
+            }
+        }
+        EXPECT_EQ(posed, c.posedFrames);
+    }
+    focus.clear();
 }

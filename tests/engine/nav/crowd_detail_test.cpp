@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/detail_focus.h"
 #include "nav_test.h"
 
 using eng::Vec3;
@@ -65,7 +66,7 @@ Chase chase(bool detail) {
     Chase result;
     result.arrivals.assign(kAgents, 0);
     for (int frame = 1; frame <= 1500; ++frame) {
-        if (detail) nav.setFocus({0, 1.6f, 0}, {0, 0, 1});
+        if (detail) t.world().service<eng::DetailFocus>().set({0, 1.6f, 0}, {0, 0, 1});
         t.frames(1);
         for (int i = 0; i < kAgents; ++i) {
             Vec3 p = crowd[i]->transform().position();
@@ -73,7 +74,7 @@ Chase chase(bool detail) {
             if (result.stepsToFirstArrival == 0 && result.arrivals[i] > 0) result.stepsToFirstArrival = nav.agentSteps();
             for (int j = i + 1; j < kAgents; ++j) {
                 Vec3 q = crowd[j]->transform().position();
-                if (std::min(flat(p, {}), flat(q, {})) > eng::Navigation::kNearDistance)
+                if (std::min(flat(p, {}), flat(q, {})) > eng::DetailFocus::kNearDistance)
                     result.closest = std::min(result.closest, flat(p, q));
             }
             for (Vec3 c : kCrates)
