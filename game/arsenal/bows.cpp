@@ -43,7 +43,8 @@ void bow::onFrame() {
     if (broken()) return;
     zoom();
     inventory->currentammo = currentammo;
-    startInterludes(!clipPlaying() && canfire2);
+    const bool ready = !clipPlaying() && canfire2;
+    startInterludes(ready && inventory->grenade >= 1, ready);
     bowPose();
     turnTowardsWanted(3);
     if (isaiming != lastaiming && canaim) startSequence(draw(isaiming));

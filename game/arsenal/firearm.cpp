@@ -107,18 +107,9 @@ void Firearm::onFrame() {
     zoom();
     if (countsAmmunition()) inventory->currentammo = currentammo;
 
-    float now = static_cast<float>(eng::Time::levelTime());
-    const char* grenadeInput = grenadeButton();
-    if (grenadeInput && input.button(grenadeInput) && mayThrowGrenade() && now > inventory->lastGrenade + 1) {
-        inventory->lastGrenade = now;
-        throwGrenade();
-    }
-    const char* meleeInput = meleeButton();
-    if (meleeInput && input.button(meleeInput) && !clipPlaying() && canfire) startSequence(meleeInterlude());
-
+    startInterludes(mayThrowGrenade(), !clipPlaying() && canfire);
     pose();
-    transform().setLocalRotation(eng::Quat::slerp(transform().localRotation(), eng::Quat::euler(wantedrotation),
-                                                  eng::clamp01(3 * speed * eng::Time::deltaTime())));
+    turnTowardsWanted(3);
     if (countsAmmunition()) ammunitionStep();
     triggerStep();
 }
@@ -358,17 +349,16 @@ eng::Sequence Firearm::meleeInterlude() {
     meleeweapon->object().setActive(false);
 }
 
-void Firearm::startInterludes(bool ready, bool needsGrenade) {
+void Firearm::startInterludes(bool grenadeReady, bool meleeReady) {
     const eng::Input& input = eng::Input::current();
     const float now = static_cast<float>(eng::Time::levelTime());
     const char* grenadeInput = grenadeButton();
-    if (grenadeInput && input.button(grenadeInput) && ready && (!needsGrenade || inventory->grenade >= 1) &&
-        now > inventory->lastGrenade + 1) {
+    if (grenadeInput && input.button(grenadeInput) && grenadeReady && now > inventory->lastGrenade + 1) {
         inventory->lastGrenade = now;
         throwGrenade();
     }
     const char* meleeInput = meleeButton();
-    if (meleeInput && input.button(meleeInput) && ready) startSequence(meleeInterlude());
+    if (meleeInput && input.button(meleeInput) && meleeReady) startSequence(meleeInterlude());
 }
 
 void Firearm::turnTowardsWanted(float rate) {

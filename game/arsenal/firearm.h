@@ -151,9 +151,9 @@ protected:
     bool broken() const { return broken_; }
     void zoom();
     eng::Sequence meleeInterlude();
-    // The grenade (with at least one left, unless `needsGrenade` is false, and a second
-    // after the last) and the melee strike, when their buttons are held and `ready`.
-    void startInterludes(bool ready, bool needsGrenade = true);
+    // The grenade (a second after the last) and the melee strike, when their buttons are
+    // held and the weapon is ready for each.
+    void startInterludes(bool grenadeReady, bool meleeReady);
     // The local rotation eased towards `wantedrotation` at `rate` × `speed` a second.
     void turnTowardsWanted(float rate);
 

@@ -34,7 +34,7 @@ void flamethrower::onFrame() {
     currentammo = static_cast<int>(std::nearbyint(fuel_));
     inventory->currentammo = currentammo;
     // The grenade count is not asked here: the thrower itself throws nothing with none left.
-    startInterludes(flameOff(), false);
+    startInterludes(flameOff(), flameOff());
     pose();
     turnTowardsWanted(3);
     if (fuel_ <= 0) {

@@ -47,7 +47,8 @@ void remoter::onFrame() {
     if (input.button("Reload") && currentammo != clipSize && ammo > 0) reload();
     zoom();
     inventory->currentammo = currentammo;
-    startInterludes(!clipPlaying() && canfire);
+    const bool ready = !clipPlaying() && canfire;
+    startInterludes(ready && inventory->grenade >= 1, ready);
     const float dt = eng::Time::deltaTime();
     if (retract) {
         moveTo(retractPos, 2 * speed * dt);

@@ -73,7 +73,7 @@ TEST(WeaponCatalogue, TheWeaponPanelNamesEachWeaponAsTheShopDoes) {
             for (const auto& value : o) walk(value);
         }
     };
-    walk(read("scenes/GamePlay.json"));
+    walk(read("templates/player/player.json"));
     ASSERT_GE(names.size(), weapons.size() + 2);
     for (const auto& w : weapons)
         EXPECT_EQ(names.at(static_cast<std::size_t>(rotline::Preferences::ShopWeaponNumber(w["id"]))), w["name"]);

@@ -264,13 +264,18 @@ TEST_P(ShopWeapon, IsBoughtEquippedAndFiresInLevelOne) {
     ASSERT_TRUE(shown(slot));
     auto* gun = at(slot).getComponent<rotline::Firearm>();
     ASSERT_NE(gun, nullptr);
+    // A weapon with no clip is swung or run by hand: its swing or its motor is heard.
+    const bool byHand = weapon["clip"] == 0;
     const int clip = gun->currentammo;
+    auto used = [&] { return byHand ? gun->fireAudioSource->isPlaying() : gun->currentammo != clip; };
     if (weapon["member"] == "bow") t.input().hold("Aim");
     t.input().hold("Fire1");
-    for (double held = 0; held < 3 && gun->currentammo == clip; held += testing_support::TestWorld::kFrame) t.frames(1);
+    for (double held = 0; held < 3 && !used(); held += testing_support::TestWorld::kFrame) t.frames(1);
+    const bool heard = used();
     t.input().release("Fire1");
     t.input().release("Aim");
-    EXPECT_EQ(gun->currentammo, clip - 1) << weapon["name"];
+    if (byHand) EXPECT_TRUE(heard) << weapon["name"];
+    else EXPECT_EQ(gun->currentammo, clip - 1) << weapon["name"];
     t.run(0.5);
     EXPECT_EQ(t.log().count(eng::LogLevel::Error), 0u);
 }
