@@ -1,6 +1,5 @@
 #include "game/arsenal/bows.h"
 
-#include "engine/core/time.h"
 #include "engine/scene/instantiate.h"
 #include "game/progress/run_stats.h"
 
@@ -45,7 +44,7 @@ void bow::onFrame() {
     inventory->currentammo = currentammo;
     const bool ready = !clipPlaying() && canfire2;
     startInterludes(ready && inventory->grenade >= 1, ready);
-    bowPose();
+    pose();
     turnTowardsWanted(3);
     if (isaiming != lastaiming && canaim) startSequence(draw(isaiming));
     if (currentammo < 1) {
@@ -68,26 +67,11 @@ void bow::onFrame() {
     lastaiming = isaiming;
 }
 
-// The pose leaves `canfire` to the draw.
-void bow::bowPose() {
-    const float dt = eng::Time::deltaTime();
-    eng::Vec3 target = normalposition;
-    float step = speed * dt;
-    if (retract) {
-        canaim = isaiming = false;
-        target = retractPos;
-        step = 5 * dt;
-    } else if (playercontrol->running) {
-        isaiming = false;
-        target = runposition;
-        wantedrotation = {runXrotation, runYrotation, 0};
-    } else {
-        wantedrotation = {};
-        isaiming = pressed("Aim") && canaim;
-        if (isaiming) target = aimposition;
-    }
-    moveTo(target, step);
-    aimFields(isaiming);
+// The firearm's pose, except that `canfire` is left to the draw.
+void bow::pose() {
+    const bool drawn = canfire;
+    Firearm::pose();
+    canfire = drawn;
 }
 
 eng::Sequence bow::draw(bool aiming) {

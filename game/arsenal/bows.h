@@ -61,9 +61,10 @@ public:
 
 protected:
     std::string missingReference() override;
+    void pose() override;
+    void poseSettled(bool aiming) override { isaiming = aiming; }
 
 private:
-    void bowPose();
     eng::Sequence draw(bool aiming);
 };
 

@@ -22,11 +22,7 @@ void Enemy_TakeDamage::ProcessDamage(int damage) {
 }
 
 void Enemy_TakeDamage::Damage(float damage) {
-    owed_ += damage;
-    const int whole = static_cast<int>(owed_);
-    if (whole == 0) return;
-    owed_ -= static_cast<float>(whole);
-    ProcessDamage(whole);
+    if (const int whole = slivers_.take(damage)) ProcessDamage(whole);
 }
 
 // Later shots at the body find no receiver, so they raise nothing and play no "hit".

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/describe.h"
 #include "game/enemies/enemy_master.h"
+#include "game/health/damage_slivers.h"
 
 namespace rotline {
 
@@ -30,7 +31,7 @@ public:
     }
 
 private:
-    float owed_ = 0;
+    DamageSlivers slivers_;
 };
 
 }  // namespace rotline

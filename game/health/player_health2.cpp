@@ -20,10 +20,8 @@ void Player_Health2::onStart() { SetUI(); }
 // feedback still ends the game.
 void Player_Health2::Damage(float healthCahnge) {
     damage = true;
-    owed_ += healthCahnge;
-    const int whole = static_cast<int>(owed_);
+    const int whole = slivers_.take(healthCahnge);
     if (whole == 0) return;
-    owed_ -= static_cast<float>(whole);
     PlayerHealth -= whole;
     if (PlayerHealth <= 0) invoke("gameover", 2);
     player_health::lowerSlider(HealthSlider, whole);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "game/health/damage_slivers.h"
 #include "game/health/player_health.h"
 
 namespace rotline {
@@ -93,7 +94,7 @@ public:
     }
 
 private:
-    float owed_ = 0;
+    DamageSlivers slivers_;
 };
 
 }  // namespace rotline
